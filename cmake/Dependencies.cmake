@@ -1,0 +1,18 @@
+# Every package here comes from Debian 12; scripts/setup installs them.
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+# Bullet's own config file is broken on Debian; the find module works.
+find_package(Bullet REQUIRED MODULE)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+if(BUSDRIVE_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(BUSDRIVE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

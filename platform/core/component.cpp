@@ -1,0 +1,37 @@
+#include "platform/core/component.hpp"
+
+#include "platform/core/debug_log.hpp"
+#include "platform/core/engine.hpp"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::tag() const { return owner_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  owner_->scene()->engine().RefreshLive(*this);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  if (!live_) {
+    Debug::LogError("Coroutine couldn't be started because the game object '" + owner_->name() +
+                    "' is inactive!");
+    return {};
+  }
+  Engine& engine = owner_->scene()->engine();
+  return engine.routines().Start(*this, std::move(routine), engine.clock().frameCount);
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+  owner_->scene()->engine().routines().Stop(*this, handle);
+}
+
+void Component::StopAllCoroutines() { owner_->scene()->engine().routines().StopAll(*this); }
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// One stored value; the alternative is the entry's type in the file.
+using PrefValue = std::variant<int, float, std::string>;
+
+namespace detail {
+class PrefsConnection;
+}
+
+/// The persistent key-value store of the game. Reads and writes act on
+/// memory at once; Save() writes every change since the last save to
+/// `prefs.sqlite` in one transaction. Main thread only.
+///
+/// File: table `prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN
+/// ('int','float','string')), value NOT NULL)`; an int is an INTEGER, a float a
+/// REAL (a NaN, which SQLite cannot hold as a REAL, is the text 'NaN'), a string
+/// TEXT. Nothing else is in the file: a file is ours when its schema is exactly
+/// that table (or it is empty, as after a first save that never committed).
+///
+/// Opening checks the file on a read-only connection (nothing is written while
+/// checking): a file that is not such a store (not SQLite, failing the integrity
+/// check, another schema or other objects, a row whose type or value does not
+/// match) is renamed aside to `<file>.damaged-YYYYMMDD-HHMMSS` (local time; `-2`,
+/// `-3`... when taken; never replacing a file) with one error in the log naming
+/// both paths, and the store starts empty; the next Save creates a fresh file.
+/// A save interrupted by a crash (a hot journal) is first rolled back by SQLite,
+/// as its commit protocol intends, and the file is then checked as usual.
+/// A file that cannot be read at all (locked, I/O error) is left alone: the store
+/// starts empty and refuses to save, so it never writes over data it could not see.
+///
+/// Journal: the default rollback journal (journal_mode=DELETE, synchronous=FULL),
+/// not WAL: a save costs about the same (see bench/prefs_bench.cpp), only the one
+/// file exists between saves, and a read-only check of it never creates
+/// side files. The write connection is opened at the first Save and kept open.
+class PreferenceStore {
+ public:
+  /// A store that lives in memory only (Save() does nothing and succeeds).
+  PreferenceStore();
+  /// Opens (or creates on first save) the store file at `file`; an empty path
+  /// makes an in-memory store.
+  explicit PreferenceStore(std::filesystem::path file);
+  /// Closes the file. Unsaved changes are dropped: the game saves on pause and quit.
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  [[nodiscard]] bool HasKey(const std::string& key) const;
+  /// Typed reads: a missing entry or an entry of another type yields the default.
+  [[nodiscard]] int GetInt(const std::string& key, int defaultValue = 0) const;
+  [[nodiscard]] float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  [[nodiscard]] std::string GetString(const std::string& key,
+                                      const std::string& defaultValue = "") const;
+  [[nodiscard]] std::optional<PrefValue> Get(const std::string& key) const;
+  /// Every entry, ordered by key (for tools and tests).
+  [[nodiscard]] const std::map<std::string, PrefValue>& Entries() const { return entries_; }
+
+  /// Writes replace the entry whatever its type was. Keys are any text, stored as is.
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  /// Writes all changes in one transaction (creating the folder and the file if
+  /// needed). Returns false (and logs an error) on failure; the file is then as
+  /// it was and memory keeps the changes, so a later Save retries them all.
+  bool Save();
+  /// Whether memory holds changes that Save has not written yet.
+  [[nodiscard]] bool HasUnsavedChanges() const;
+
+  /// Where the file lives; empty for an in-memory store.
+  [[nodiscard]] const std::filesystem::path& file() const { return file_; }
+  /// Where a damaged file was moved at open, if it was.
+  [[nodiscard]] const std::optional<std::filesystem::path>& movedAside() const {
+    return movedAside_;
+  }
+
+ private:
+  void Load();
+  void MoveAside(const std::string& reason);
+  void Set(const std::string& key, PrefValue value);
+  bool Connect();
+  std::optional<std::string> WriteChanges();
+
+  std::filesystem::path file_;
+  std::optional<std::filesystem::path> movedAside_;
+  std::map<std::string, PrefValue> entries_;
+  std::set<std::string> changed_;
+  std::set<std::string> deleted_;
+  bool clearAll_ = false;
+  /// Set when the file at open could be neither read nor moved aside: saving would
+  /// write over entries this store never saw.
+  std::optional<std::string> saveBlocked_;
+  std::unique_ptr<detail::PrefsConnection> connection_;
+};
+
+/// Static access for game code, bound to the store of the running game.
+/// With no store bound, a process-wide in-memory store answers. Main thread only.
+class PlayerPrefs {
+ public:
+  static bool HasKey(const std::string& key);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  /// Saves the bound store; false when that failed (already logged).
+  static bool Save();
+
+  static PreferenceStore& Store();
+  /// Binds `store` for static access; pass nullptr to unbind. The caller keeps
+  /// ownership and unbinds before destroying it.
+  static void Bind(PreferenceStore* store);
+};
+
+/// Where saves live: `--save-dir`, else $BUSDRIVE_SAVE_DIR, else
+/// $XDG_DATA_HOME/busdrive, else ~/.local/share/busdrive. Empty values count as
+/// unset; a relative $XDG_DATA_HOME is ignored, as the XDG spec says.
+std::filesystem::path DefaultSaveFolder();
+std::filesystem::path ResolveSaveFolder(const std::optional<std::string>& option);
+inline constexpr const char* kPrefsFileName = "prefs.sqlite";
+
+}  // namespace engine
