@@ -1,5 +1,7 @@
 #include "app/countdown_scene.hpp"
 
+#include "app/headless_session.hpp"
+
 #include "platform/core/runtime.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/text/net_format.hpp"
@@ -27,12 +29,28 @@ class Countdown : public engine::Component {
   bool finished_ = false;
 };
 
+constexpr float kCountdownTimeoutSeconds = 10.0f;
+
 }  // namespace
 
 void RegisterCountdownScene(engine::Engine& engine) {
   engine.RegisterScene(kCountdownSceneName, [](engine::Scene& scene) {
     scene.CreateGameObject("Countdown").AddComponent<Countdown>();
   });
+}
+
+int RunCountdown(const std::filesystem::path& saveFolder) {
+  HeadlessSession session(saveFolder);
+  RegisterCountdownScene(session.engine());
+  session.engine().LoadScene(kCountdownSceneName);
+  const bool finished = session.RunUntil(
+      [&] {
+        const auto* countdown = session.engine().FindObjectOfType<Countdown>();
+        return countdown && countdown->finished();
+      },
+      kCountdownTimeoutSeconds);
+  session.Quit();
+  return finished ? 0 : 1;
 }
 
 }  // namespace busdrive

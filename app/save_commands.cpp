@@ -1,0 +1,137 @@
+#include "app/save_commands.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/preference_store.hpp"
+#include "save/cipher_key_material.hpp"
+#include "save/save_file_reader.hpp"
+#include "save/save_inspector.hpp"
+
+namespace {
+
+using Korvane::Utils::InspectedEntry;
+
+constexpr const char* kCipherConfigEnv = "BUSDRIVE_CIPHER_CONFIG";
+
+struct SaveOptions {
+  /// Empty for the game's own save folder.
+  std::string saveDir;
+};
+
+// Key names straight from a file may hold anything; odd ones are quoted.
+std::string ShownName(const std::string& name) {
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+  });
+  return plain
+             ? name
+             : nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Describe(const InspectedEntry& entry) {
+  std::string notes;
+  if (entry.enciphered) notes = "enciphered";
+  if (entry.type) notes += (notes.empty() ? "" : " ") + std::string(PrefTypeName(*entry.type));
+  if (!entry.inCatalogue)
+    notes += (notes.empty() ? "" : ", ") + std::string("not in the catalogue");
+  return ShownName(entry.name) + " = " + (entry.value.empty() ? "?" : entry.value) + " (" + notes +
+         ")";
+}
+
+// Reads and inspects the save of the chosen folder; nullopt (reported) when
+// the file cannot be read.
+std::optional<std::vector<InspectedEntry>> Inspect(const SaveOptions& options, std::ostream& err,
+                                                   const char* command) {
+  const std::filesystem::path file =
+      engine::ResolveSaveFolder(options.saveDir.empty() ? std::nullopt
+                                                        : std::optional(options.saveDir)) /
+      engine::kPrefsFileName;
+  try {
+    return Korvane::Utils::InspectSave(Korvane::Utils::ReadSaveFile(file));
+  } catch (const Korvane::Utils::SaveFileError& error) {
+    err << "save " << command << ": " << error.what() << '\n';
+    return std::nullopt;
+  }
+}
+
+void Dump(const SaveOptions& options, int& exitCode, std::ostream& out, std::ostream& err) {
+  const auto entries = Inspect(options, err, "dump");
+  if (!entries) {
+    exitCode = 1;
+    return;
+  }
+  for (const InspectedEntry& entry : *entries) {
+    out << Describe(entry) << '\n';
+    for (const std::string& problem : entry.problems) out << "  problem: " << problem << '\n';
+  }
+  exitCode = 0;
+}
+
+void Check(const SaveOptions& options, int& exitCode, std::ostream& out, std::ostream& err) {
+  const auto entries = Inspect(options, err, "check");
+  if (!entries) {
+    exitCode = 1;
+    return;
+  }
+  std::size_t faulty = 0;
+  for (const InspectedEntry& entry : *entries) {
+    if (entry.problems.empty()) continue;
+    ++faulty;
+    for (const std::string& problem : entry.problems) {
+      out << ShownName(entry.name) << ": " << problem << '\n';
+    }
+  }
+  out << entries->size() << " entries, " << faulty << " with problems\n";
+  exitCode = faulty == 0 ? 0 : 1;
+}
+
+void AddCipherConfigOption(CLI::App& app) {
+  app.add_option_function<std::string>(
+         "--cipher-config",
+         [](const std::string& file) {
+           try {
+             Korvane::Utils::ApplyCipherKeyMaterial(Korvane::Utils::LoadCipherKeyMaterial(file));
+           } catch (const Korvane::Utils::CipherConfigError& error) {
+             // Other keys would leave every enciphered save entry unreadable:
+             // refuse to run rather than fall back to the built-in ones.
+             throw CLI::ValidationError("--cipher-config", error.what());
+           }
+         },
+         "JSON file with the save cipher's passPhrase, initVector and salt")
+      ->envname(kCipherConfigEnv);
+}
+
+}  // namespace
+
+void RegisterSaveCommands(CLI::App& app, int& exitCode) {
+  RegisterSaveCommands(app, exitCode, std::cout, std::cerr);
+}
+
+void RegisterSaveCommands(CLI::App& app, int& exitCode, std::ostream& out, std::ostream& err) {
+  AddCipherConfigOption(app);
+  CLI::App* save = app.add_subcommand("save", "Inspect a save folder without changing it");
+  save->require_subcommand(1);
+  save->fallthrough();
+  const auto options = std::make_shared<SaveOptions>();
+  const auto addFolderOption = [&](CLI::App* command) {
+    command->add_option("--save-dir", options->saveDir,
+                        "Save folder (default: the game's save folder)");
+    command->fallthrough();
+  };
+  CLI::App* dump = save->add_subcommand("dump", "Print every entry, enciphered ones deciphered");
+  addFolderOption(dump);
+  dump->callback([options, &exitCode, &out, &err] { Dump(*options, exitCode, out, err); });
+  CLI::App* check =
+      save->add_subcommand("check", "Report entries that do not decipher or do not parse");
+  addFolderOption(check);
+  check->callback([options, &exitCode, &out, &err] { Check(*options, exitCode, out, err); });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+/// Adds to `app`:
+/// - `save dump [--save-dir DIR]`: prints every entry of a save folder,
+///   enciphered entries deciphered under their plain key names;
+/// - `save check [--save-dir DIR]`: lists entries the game cannot read as
+///   intended and sets `exitCode` to 1 when there is any;
+/// - the program-wide option `--cipher-config FILE` (or $BUSDRIVE_CIPHER_CONFIG):
+///   key material for the save cipher in place of the built-in one. A file
+///   that cannot be used stops the parse with an error naming the fault.
+/// Neither command writes to, moves or creates anything in the save folder.
+/// `exitCode` (and the streams) must outlive `app`.
+void RegisterSaveCommands(CLI::App& app, int& exitCode);
+
+/// As above, printing to `out` and `err` instead of stdout and stderr.
+void RegisterSaveCommands(CLI::App& app, int& exitCode, std::ostream& out, std::ostream& err);
