@@ -1,6 +1,19 @@
-# busdrive_module(name): a static library of every .cpp under <name>/.
+# busdrive_module(name [folders...]): a static library of every .cpp under the
+# folders (default: the folder called `name`). A library whose folders hold no
+# source yet builds from an empty file, so targets can link it already.
 function(busdrive_module name)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  set(folders ${ARGN})
+  if(NOT folders)
+    set(folders ${name})
+  endif()
+  set(sources)
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
