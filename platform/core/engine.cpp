@@ -69,7 +69,7 @@ void Engine::Tick(float deltaTime) {
   clock.time += clock.deltaTime;
   clock.unscaledTime += clock.unscaledDeltaTime;
 
-  for (auto& system : systems_) system->BeginFrame();
+  ForEachSystem([&](EngineSystem& system) { system.BeginFrame(); });
   RunStarts();
   RunFixedSteps(clock.deltaTime);
 
@@ -79,9 +79,9 @@ void Engine::Tick(float deltaTime) {
   routines_.ResumeFrameWaits(clock.frameCount, clock.time, clock.unscaledTime);
 
   ForEachStarted([](Component& component) { component.LateUpdate(); });
-  for (auto& system : systems_) system->LateUpdate(clock.deltaTime);
+  ForEachSystem([&](EngineSystem& system) { system.LateUpdate(clock.deltaTime); });
 
-  for (auto& system : systems_) system->Render();
+  ForEachSystem([&](EngineSystem& system) { system.Render(); });
 
   routines_.ResumeEndOfFrameWaits();
 
@@ -90,7 +90,7 @@ void Engine::Tick(float deltaTime) {
   graveyardComponents_.clear();
   graveyardObjects_.clear();
   CompactLists();
-  for (auto& system : systems_) system->EndFrame();
+  ForEachSystem([&](EngineSystem& system) { system.EndFrame(); });
   inFrame_ = false;
 }
 
@@ -105,7 +105,7 @@ void Engine::RunFixedSteps(float scaledDelta) {
     ++steps;
     clock.inFixedStep = true;
     ForEachStarted([](Component& component) { component.FixedUpdate(); });
-    for (auto& system : systems_) system->FixedStep(Time::kFixedDeltaTime);
+    ForEachSystem([&](EngineSystem& system) { system.FixedStep(Time::kFixedDeltaTime); });
     clock.inFixedStep = false;
   }
   // Drop whole steps beyond the cap, so a long frame cannot spiral.
@@ -122,6 +122,13 @@ void Engine::RunStarts() {
     component->started_ = true;
     component->Start();
   }
+}
+
+template <class Callback>
+void Engine::ForEachSystem(Callback callback) {
+  // A hook may create a system (the first camera enabled in a trigger
+  // callback): index, never iterators, and the new one joins at once.
+  for (std::size_t i = 0; i < systems_.size(); ++i) callback(*systems_[i]);
 }
 
 template <class Callback>

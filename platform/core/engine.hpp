@@ -169,6 +169,8 @@ class Engine {
   void RunFixedSteps(float scaledDelta);
   template <class Callback>
   void ForEachStarted(Callback callback);
+  template <class Callback>
+  void ForEachSystem(Callback callback);
   void ProcessDestroys();
   void ProcessSceneLoad();
   void LoadSceneNow(const std::string& name);

@@ -38,10 +38,12 @@ class PrefsConnection;
 /// A file that cannot be read at all (locked, I/O error) is left alone: the store
 /// starts empty and refuses to save, so it never writes over data it could not see.
 ///
-/// Journal: the default rollback journal (journal_mode=DELETE, synchronous=FULL),
-/// not WAL: a save costs about the same (see bench/prefs_bench.cpp), only the one
-/// file exists between saves, and a read-only check of it never creates
-/// side files. The write connection is opened at the first Save and kept open.
+/// Journal: the rollback journal (journal_mode=DELETE, synchronous=FULL), not WAL.
+/// WAL commits faster (500 changed entries: about 3.6 ms against 4.5 ms on the
+/// development disk, bench/prefs_bench.cpp), but the game saves only on pause and
+/// quit, and without WAL only the one file exists between saves, a read-only check
+/// never creates -wal/-shm side files, and moving a bad file aside moves one file.
+/// The write connection is opened at the first Save and kept open.
 class PreferenceStore {
  public:
   /// A store that lives in memory only (Save() does nothing and succeeds).
@@ -128,7 +130,7 @@ class PlayerPrefs {
 
 /// Where saves live: `--save-dir`, else $BUSDRIVE_SAVE_DIR, else
 /// $XDG_DATA_HOME/busdrive, else ~/.local/share/busdrive. Empty values count as
-/// unset; a relative $XDG_DATA_HOME is ignored, as the XDG spec says.
+/// unset; a relative $XDG_DATA_HOME is ignored, as the XDG base-directory rules say.
 std::filesystem::path DefaultSaveFolder();
 std::filesystem::path ResolveSaveFolder(const std::optional<std::string>& option);
 inline constexpr const char* kPrefsFileName = "prefs.sqlite";

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/handle.hpp"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+
+/// The render phase. It exists once a camera has been enabled (or asked for
+/// its pixel size, or to render); it then lists the live renderers, which
+/// keep themselves listed from there on. Each frame it renders every enabled camera:
+/// those with a target texture first, then by increasing depth, ties in the
+/// order they were enabled. With no window, rendering a camera is the
+/// bookkeeping a frame needs: the renderers it sees are those active and
+/// enabled, on a layer in its culling mask, whose bounds meet its view volume;
+/// each of their objects' active components gets OnWillRenderObject once for
+/// that render, and then `cameraRendered` is raised for the front end to draw.
+class RenderSystem : public EngineSystem {
+ public:
+  static constexpr int kDefaultScreenWidth = 1920;
+  static constexpr int kDefaultScreenHeight = 1080;
+
+  /// Lists the renderers of the current engine that are already active and enabled.
+  RenderSystem();
+
+  void Render() override;
+  /// Renders one camera now (enabled or not). A render may start inside
+  /// another's OnWillRenderObject (a mirror's reflection): it completes first.
+  void RenderCamera(Camera& camera);
+
+  /// The camera being rendered (the innermost one), or nullptr between renders.
+  [[nodiscard]] Camera* current() const;
+  /// Enabled cameras in render order.
+  [[nodiscard]] std::vector<Camera*> cameras() const;
+
+  /// The screen's size in pixels (cameras without a target texture draw to it).
+  [[nodiscard]] int screenWidth() const { return screenWidth_; }
+  [[nodiscard]] int screenHeight() const { return screenHeight_; }
+  /// Sizes below one pixel are raised to one.
+  void SetScreenSize(int width, int height);
+
+  /// Set while mirrored geometry renders: the front end flips its front faces.
+  [[nodiscard]] bool invertCulling() const { return invertCulling_; }
+  void SetInvertCulling(bool invert) { invertCulling_ = invert; }
+
+  /// Raised at the end of each camera render with the renderers it saw (still
+  /// alive after their OnWillRenderObject); the pointers last for the call only.
+  Event<Camera&, const std::vector<MeshRenderer*>&> cameraRendered;
+
+ private:
+  friend class Camera;
+  friend class MeshRenderer;
+  void Add(Camera& camera);
+  void Remove(Camera& camera);
+  void Add(MeshRenderer& renderer);
+  void Remove(MeshRenderer& renderer);
+
+  std::vector<Ref<Camera>> cameras_;          // enable order
+  std::vector<Ref<MeshRenderer>> renderers_;  // enable order
+  std::vector<Ref<Camera>> rendering_;        // innermost last
+  int screenWidth_ = kDefaultScreenWidth;
+  int screenHeight_ = kDefaultScreenHeight;
+  bool invertCulling_ = false;
+};
+
+}  // namespace engine
