@@ -37,34 +37,53 @@ std::string ShownName(const std::string& name) {
              : nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// "Name = value (enciphered int, not in the catalogue)".
 std::string Describe(const InspectedEntry& entry) {
-  std::string notes;
-  if (entry.enciphered) notes = "enciphered";
-  if (entry.type) notes += (notes.empty() ? "" : " ") + std::string(PrefTypeName(*entry.type));
-  if (!entry.inCatalogue)
-    notes += (notes.empty() ? "" : ", ") + std::string("not in the catalogue");
+  std::string notes = entry.type ? std::string(PrefTypeName(*entry.type)) : "unreadable";
+  if (entry.enciphered) notes = "enciphered " + notes;
+  if (!entry.inCatalogue) notes += ", not in the catalogue";
   return ShownName(entry.name) + " = " + (entry.value.empty() ? "?" : entry.value) + " (" + notes +
          ")";
 }
 
-// Reads and inspects the save of the chosen folder; nullopt (reported) when
-// the file cannot be read.
-std::optional<std::vector<InspectedEntry>> Inspect(const SaveOptions& options, std::ostream& err,
-                                                   const char* command) {
-  const std::filesystem::path file =
-      engine::ResolveSaveFolder(options.saveDir.empty() ? std::nullopt
-                                                        : std::optional(options.saveDir)) /
-      engine::kPrefsFileName;
+// The folder named on the command itself, else one named on the program
+// (`busdrive --save-dir DIR save dump`), else the game's default.
+std::filesystem::path SaveFolder(const CLI::App& program, const SaveOptions& options) {
+  std::optional<std::string> folder;
+  if (!options.saveDir.empty()) {
+    folder = options.saveDir;
+  } else if (const CLI::Option* global = program.get_option_no_throw("--save-dir");
+             global != nullptr && global->count() > 0) {
+    folder = global->as<std::string>();
+  }
+  return engine::ResolveSaveFolder(folder);
+}
+
+// Reads and inspects the save in `folder`; nullopt (reported) when the file
+// cannot be read.
+std::optional<std::vector<InspectedEntry>> Inspect(const std::filesystem::path& folder,
+                                                   std::ostream& err, const char* command) {
   try {
-    return Korvane::Utils::InspectSave(Korvane::Utils::ReadSaveFile(file));
+    return Korvane::Utils::InspectSave(
+        Korvane::Utils::ReadSaveFile(folder / engine::kPrefsFileName));
   } catch (const Korvane::Utils::SaveFileError& error) {
     err << "save " << command << ": " << error.what() << '\n';
     return std::nullopt;
   }
 }
 
-void Dump(const SaveOptions& options, int& exitCode, std::ostream& out, std::ostream& err) {
-  const auto entries = Inspect(options, err, "dump");
+// Said once after the entries when any row is damaged.
+void NoteDamagedRows(const std::vector<InspectedEntry>& entries, std::ostream& out) {
+  if (std::any_of(entries.begin(), entries.end(),
+                  [](const InspectedEntry& entry) { return entry.damagedRow; })) {
+    out << "note: the game sets a file with damaged rows aside at start and begins with empty "
+           "preferences\n";
+  }
+}
+
+void Dump(const std::filesystem::path& folder, int& exitCode, std::ostream& out,
+          std::ostream& err) {
+  const auto entries = Inspect(folder, err, "dump");
   if (!entries) {
     exitCode = 1;
     return;
@@ -73,11 +92,13 @@ void Dump(const SaveOptions& options, int& exitCode, std::ostream& out, std::ost
     out << Describe(entry) << '\n';
     for (const std::string& problem : entry.problems) out << "  problem: " << problem << '\n';
   }
+  NoteDamagedRows(*entries, out);
   exitCode = 0;
 }
 
-void Check(const SaveOptions& options, int& exitCode, std::ostream& out, std::ostream& err) {
-  const auto entries = Inspect(options, err, "check");
+void Check(const std::filesystem::path& folder, int& exitCode, std::ostream& out,
+           std::ostream& err) {
+  const auto entries = Inspect(folder, err, "check");
   if (!entries) {
     exitCode = 1;
     return;
@@ -90,6 +111,7 @@ void Check(const SaveOptions& options, int& exitCode, std::ostream& out, std::os
       out << ShownName(entry.name) << ": " << problem << '\n';
     }
   }
+  NoteDamagedRows(*entries, out);
   out << entries->size() << " entries, " << faulty << " with problems\n";
   exitCode = faulty == 0 ? 0 : 1;
 }
@@ -129,9 +151,13 @@ void RegisterSaveCommands(CLI::App& app, int& exitCode, std::ostream& out, std::
   };
   CLI::App* dump = save->add_subcommand("dump", "Print every entry, enciphered ones deciphered");
   addFolderOption(dump);
-  dump->callback([options, &exitCode, &out, &err] { Dump(*options, exitCode, out, err); });
+  dump->callback([&app, options, &exitCode, &out, &err] {
+    Dump(SaveFolder(app, *options), exitCode, out, err);
+  });
   CLI::App* check =
       save->add_subcommand("check", "Report entries that do not decipher or do not parse");
   addFolderOption(check);
-  check->callback([options, &exitCode, &out, &err] { Check(*options, exitCode, out, err); });
+  check->callback([&app, options, &exitCode, &out, &err] {
+    Check(SaveFolder(app, *options), exitCode, out, err);
+  });
 }

@@ -1,9 +1,9 @@
 #include "platform/render/texture2d.hpp"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fmt/format.h>
 #include <limits>
 #include <memory>
 
