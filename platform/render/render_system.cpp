@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/screen.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/frustum.hpp"
@@ -99,10 +100,8 @@ std::vector<Camera*> RenderSystem::cameras() const {
   return enabled;
 }
 
-void RenderSystem::SetScreenSize(int width, int height) {
-  screenWidth_ = std::max(1, width);
-  screenHeight_ = std::max(1, height);
-}
+int RenderSystem::screenWidth() const { return Screen::width(); }
+int RenderSystem::screenHeight() const { return Screen::height(); }
 
 void RenderSystem::Add(Camera& camera) { cameras_.emplace_back(&camera); }
 

@@ -22,9 +22,6 @@ class MeshRenderer;
 /// that render, and then `cameraRendered` is raised for the front end to draw.
 class RenderSystem : public EngineSystem {
  public:
-  static constexpr int kDefaultScreenWidth = 1920;
-  static constexpr int kDefaultScreenHeight = 1080;
-
   /// Lists the renderers of the current engine that are already active and enabled.
   RenderSystem();
 
@@ -38,11 +35,10 @@ class RenderSystem : public EngineSystem {
   /// Enabled cameras in render order.
   [[nodiscard]] std::vector<Camera*> cameras() const;
 
-  /// The screen's size in pixels (cameras without a target texture draw to it).
-  [[nodiscard]] int screenWidth() const { return screenWidth_; }
-  [[nodiscard]] int screenHeight() const { return screenHeight_; }
-  /// Sizes below one pixel are raised to one.
-  void SetScreenSize(int width, int height);
+  /// The screen's size in pixels (cameras without a target texture draw to
+  /// it): the one resolution of Screen, so cameras and canvases agree.
+  [[nodiscard]] int screenWidth() const;
+  [[nodiscard]] int screenHeight() const;
 
   /// Set while mirrored geometry renders: the front end flips its front faces.
   [[nodiscard]] bool invertCulling() const { return invertCulling_; }
@@ -63,8 +59,6 @@ class RenderSystem : public EngineSystem {
   std::vector<Ref<Camera>> cameras_;          // enable order
   std::vector<Ref<MeshRenderer>> renderers_;  // enable order
   std::vector<Ref<Camera>> rendering_;        // innermost last
-  int screenWidth_ = kDefaultScreenWidth;
-  int screenHeight_ = kDefaultScreenHeight;
   bool invertCulling_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/screen.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -162,7 +164,7 @@ TEST_F(RenderTest, ObliqueMatrixOfAPlaneThroughTheEyeIsTheProjection) {
 }
 
 TEST_F(RenderTest, OrthographicSizeIsHalfTheScreenHeight) {
-  engine.System<RenderSystem>().SetScreenSize(800, 600);
+  ASSERT_TRUE(engine::Screen::SetResolution(800, 600, false));
   for (float size : {2.0f, 5.0f, 12.5f}) {
     SCOPED_TRACE(size);
     Camera& camera = MakeCamera("Map", {0.0f, 0.0f, 0.0f});

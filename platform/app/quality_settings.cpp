@@ -1,0 +1,46 @@
+#include "platform/app/quality_settings.hpp"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "platform/core/debug_log.hpp"
+
+namespace engine {
+
+QualityState::QualityState() : levels_{{"Low", 0, 0}, {"Medium", 1, 0}, {"High", 2, 2}} {
+  SetQualityLevel(static_cast<int>(levels_.size()) - 1);
+}
+
+std::vector<std::string> QualityState::names() const {
+  std::vector<std::string> names;
+  names.reserve(levels_.size());
+  for (const QualityLevel& level : levels_) names.push_back(level.name);
+  return names;
+}
+
+void QualityState::SetLevels(std::vector<QualityLevel> levels) {
+  if (levels.empty()) {
+    Debug::LogError("QualitySettings: the list of quality levels cannot be empty");
+    return;
+  }
+  levels_ = std::move(levels);
+  SetQualityLevel(static_cast<int>(levels_.size()) - 1);
+}
+
+void QualityState::SetQualityLevel(int index, bool applyExpensiveChanges) {
+  const int last = static_cast<int>(levels_.size()) - 1;
+  if (index < 0 || index > last) {
+    const int clamped = std::clamp(index, 0, last);
+    Debug::LogWarning(fmt::format("QualitySettings.SetQualityLevel({}): no such level, using {}",
+                                  index, clamped));
+    index = clamped;
+  }
+  current_ = index;
+  const QualityLevel& level = levels_[static_cast<std::size_t>(index)];
+  pixelLightCount_ = std::max(0, level.pixelLightCount);
+  if (applyExpensiveChanges) antiAliasing_ = level.antiAliasing;
+}
+
+void QualityState::SetPixelLightCount(int count) { pixelLightCount_ = std::max(0, count); }
+
+}  // namespace engine

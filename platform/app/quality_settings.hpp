@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+
+namespace engine {
+
+/// One preset of the project's graphics quality.
+struct QualityLevel {
+  std::string name;
+  /// Lights drawn per pixel; the rest are drawn per vertex.
+  int pixelLightCount = 0;
+  /// Multisample count: 0 (off), 2, 4 or 8. Changing it is an expensive change.
+  int antiAliasing = 0;
+};
+
+/// The graphics quality presets and the active one. State only: the renderer
+/// reads it. Created by `Engine::System<QualityState>()`; starts at the
+/// highest level, as a desktop player does.
+class QualityState : public EngineSystem {
+ public:
+  QualityState();
+
+  /// The presets' names, lowest first.
+  [[nodiscard]] std::vector<std::string> names() const;
+  [[nodiscard]] const std::vector<QualityLevel>& levels() const { return levels_; }
+  /// Replaces the presets (project data) and applies the highest one; an empty
+  /// list is refused (logged).
+  void SetLevels(std::vector<QualityLevel> levels);
+
+  [[nodiscard]] int GetQualityLevel() const { return current_; }
+  /// Applies the preset: its per-pixel light count, and with
+  /// `applyExpensiveChanges` its anti-aliasing too. An index outside the list is
+  /// clamped to it (logged).
+  void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+
+  [[nodiscard]] int pixelLightCount() const { return pixelLightCount_; }
+  /// Overrides the active preset's count until the next SetQualityLevel;
+  /// negative counts read 0.
+  void SetPixelLightCount(int count);
+  [[nodiscard]] int antiAliasing() const { return antiAliasing_; }
+
+ private:
+  std::vector<QualityLevel> levels_;
+  int current_ = 0;
+  int pixelLightCount_ = 0;
+  int antiAliasing_ = 0;
+};
+
+/// Static access to the running engine's quality settings, for game code.
+class QualitySettings {
+ public:
+  [[nodiscard]] static QualityState& State() { return Engine::Current().System<QualityState>(); }
+  [[nodiscard]] static std::vector<std::string> names() { return State().names(); }
+  [[nodiscard]] static int GetQualityLevel() { return State().GetQualityLevel(); }
+  static void SetQualityLevel(int index, bool applyExpensiveChanges = true) {
+    State().SetQualityLevel(index, applyExpensiveChanges);
+  }
+  [[nodiscard]] static int pixelLightCount() { return State().pixelLightCount(); }
+  static void SetPixelLightCount(int count) { State().SetPixelLightCount(count); }
+};
+
+}  // namespace engine
