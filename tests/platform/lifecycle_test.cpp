@@ -203,15 +203,16 @@ TEST_F(LifecycleTest, KeptObjectsSurviveSceneLoadsOthersAreDestroyed) {
 TEST_F(LifecycleTest, LoadRequestedDuringFrameHappensAtItsEnd) {
   engine.RegisterScene("Next", [](engine::Scene& next) { next.CreateGameObject("marker"); });
   struct Loader : engine::Component {
+    std::string* sceneDuringFrame = nullptr;
     void Update() override {
       engine::SceneManager::LoadScene("Next");
-      sceneDuringFrame = engine::SceneManager::ActiveSceneName();
+      *sceneDuringFrame = engine::SceneManager::ActiveSceneName();
     }
-    std::string sceneDuringFrame;
   };
-  Loader& loader = Create("loader").AddComponent<Loader>();
+  std::string sceneDuringFrame = "unset";
+  Create("loader").AddComponent<Loader>().sceneDuringFrame = &sceneDuringFrame;
   Step();
-  EXPECT_EQ(loader.sceneDuringFrame, "") << "still the old scene inside the frame";
+  EXPECT_EQ(sceneDuringFrame, "") << "still the old scene inside the frame";
   EXPECT_EQ(engine.activeScene().name(), "Next");
   EXPECT_NE(engine.Find("marker"), nullptr);
 }
