@@ -1,0 +1,53 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace busdrive {
+
+/// What the demo plays.
+struct DemoOptions {
+  /// 1-based number of the first numbered level to play.
+  int level = 1;
+  /// How many levels to play in a row, each after the last through "next level".
+  int levels = 1;
+  /// The save folder; none for a fresh save in a temporary folder, removed afterwards.
+  std::optional<std::string> saveDir;
+  /// Seeds the game's random numbers when set.
+  std::optional<std::uint64_t> seed;
+};
+
+/// What a demo run came to.
+struct DemoRun {
+  /// 0 when every level played was finished, else 1.
+  int exitCode = 1;
+  /// Frames played and the game time they stand for (unscaled seconds).
+  std::uint64_t frames = 0;
+  double gameSeconds = 0.0;
+};
+
+/// Plays Day_Scene headless in fixed 0.02 s frames: stores the Levels mode
+/// and `options.level` as the active level (and as the level record
+/// number), loads the scene,
+/// lets the autopilot drive each level from boarding to its result, moving
+/// on with the game's next-level operation, and prints the timeline to `out`
+/// as it happens, then the saved entries that changed. Returns 0 when every
+/// level played was finished, else 1 (a failed level, a level that did not
+/// end in time, or a scene that could not be played).
+DemoRun PlayDemo(const DemoOptions& options, std::ostream& out);
+/// PlayDemo's exit code.
+int RunDemo(const DemoOptions& options, std::ostream& out);
+
+}  // namespace busdrive
+
+/// Adds `demo [--level N] [--levels K] [--save-dir DIR] [--seed S]`, which
+/// runs RunDemo and sets `exitCode` to its result. A program-wide
+/// `--save-dir` counts too. `exitCode` must outlive `app`.
+void RegisterDemoCommand(CLI::App& app, int& exitCode);
+
+/// As above, printing to `out`.
+void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out);

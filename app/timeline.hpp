@@ -1,0 +1,66 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/game_controller.hpp"
+#include "platform/core/debug_log.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/handle.hpp"
+
+namespace Korvane::Game {
+class Level;
+class Waypoint;
+}  // namespace Korvane::Game
+
+namespace busdrive {
+
+/// Writes what happens in the bus scene as it happens, one line per event
+/// with the game time: a level loaded, the boarding and alighting
+/// count-downs, the passenger boarding, each checkpoint passed with the
+/// clock, info box messages, warnings and errors of the log, parking in and
+/// leaving the end stop's bay, and the result with stars, coins and time
+/// left. It only watches: the game's state event, the log, and what the
+/// scene shows. Call Poll after every frame.
+class Timeline {
+ public:
+  explicit Timeline(std::ostream& out);
+  Timeline(const Timeline&) = delete;
+  Timeline& operator=(const Timeline&) = delete;
+
+  /// Writes the events of the frames since the last call.
+  void Poll();
+  /// The outcomes seen so far, one per level that ended (Finished or Failed).
+  [[nodiscard]] const std::vector<Korvane::Game::GameController::GameState>& outcomes() const {
+    return outcomes_;
+  }
+
+ private:
+  using GameState = Korvane::Game::GameController::GameState;
+
+  void Line(const std::string& text);
+  void ReportLog();
+  void ReportState(GameState state, const Korvane::Game::GameController& controller);
+  void ReportLevelLoaded(const Korvane::Game::GameController& controller);
+  void ReportResult(GameState state, const Korvane::Game::GameController& controller);
+  void ReportCountDown(const Korvane::Game::GameController& controller);
+  void ReportCheckpoints(const Korvane::Game::GameController& controller);
+  void ReportParking(const Korvane::Game::GameController& controller);
+  void ReportInfoBox();
+
+  std::ostream& out_;
+  engine::LogCapture log_;
+  std::size_t logSeen_ = 0;
+  engine::Connection stateChanged_;
+  std::vector<GameState> pendingStates_;
+  std::vector<GameState> outcomes_;
+  std::vector<engine::Ref<Korvane::Game::Waypoint>> checkpoints_;
+  std::vector<bool> passed_;
+  std::string countDown_;
+  bool boarding_ = false;
+  bool parked_ = false;
+  bool infoCoolDown_ = false;
+};
+
+}  // namespace busdrive

@@ -1,0 +1,210 @@
+#include "scenes/hud_builder.hpp"
+
+#include <functional>
+#include <string>
+
+#include "game/game_controller.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/selectable.hpp"
+#include "scenes/button_binding.hpp"
+#include "ui/info_box.hpp"
+#include "ui/sort_order_canvas.hpp"
+
+namespace busdrive::scenes {
+namespace {
+
+using engine::Vector2;
+
+constexpr Vector2 kReferenceResolution{1920.0f, 1080.0f};
+// Result and service screens draw on layers of their own, above the HUD.
+constexpr int kScreenLayerOrder = 1;
+const engine::Color kPanelColor{0.08f, 0.1f, 0.14f, 0.85f};
+const engine::Color kTextColor = engine::Color::white();
+
+/// A rectangle anchored at one point of its parent, its pivot on that point.
+engine::RectTransform& Box(engine::Scene& scene, std::string name, engine::RectTransform& parent,
+                           Vector2 anchor, Vector2 position, Vector2 size) {
+  engine::RectTransform& rect = engine::RectTransform::Create(scene, std::move(name), &parent);
+  rect.SetAnchors(anchor, anchor);
+  rect.SetPivot(anchor);
+  rect.SetAnchoredPosition(position);
+  rect.SetSizeDelta(size);
+  return rect;
+}
+
+/// A rectangle covering its parent.
+engine::RectTransform& Cover(engine::Scene& scene, std::string name,
+                             engine::RectTransform& parent) {
+  engine::RectTransform& rect = engine::RectTransform::Create(scene, std::move(name), &parent);
+  rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  rect.SetSizeDelta({0.0f, 0.0f});
+  return rect;
+}
+
+engine::Image& Paint(engine::RectTransform& rect, const engine::Color& color) {
+  auto& image = rect.gameObject().AddComponent<engine::Image>();
+  image.SetColor(color);
+  return image;
+}
+
+engine::Text& Write(engine::RectTransform& rect, std::string text, int fontSize) {
+  auto& label = rect.gameObject().AddComponent<engine::Text>();
+  label.SetText(std::move(text));
+  label.SetFontSize(fontSize);
+  label.SetAlignment(engine::TextAnchor::MiddleCenter);
+  label.SetColor(kTextColor);
+  return label;
+}
+
+/// A labelled button that runs `action` when clicked.
+void AddButton(engine::Scene& scene, engine::RectTransform& parent, std::string label,
+               Vector2 anchor, Vector2 position, std::function<void()> action) {
+  engine::RectTransform& rect = Box(scene, label + " Button", parent, anchor, position, {320, 90});
+  Paint(rect, {0.15f, 0.55f, 0.25f, 1.0f});
+  rect.gameObject().AddComponent<engine::Button>();
+  rect.gameObject().AddComponent<ButtonBinding>(std::move(action));
+  Write(Cover(scene, "Label", rect), std::move(label), 36);
+}
+
+/// A hidden screen on a layer of its own that stops game time while shown.
+engine::RectTransform& Screen(engine::Scene& scene, std::string name, engine::RectTransform& hud,
+                              Vector2 size) {
+  engine::RectTransform& rect = Box(scene, std::move(name), hud, {0.5f, 0.5f}, {0, 0}, size);
+  Paint(rect, kPanelColor);
+  auto& layer = rect.gameObject().AddComponent<engine::Canvas>();
+  layer.SetOverrideSorting(true);
+  layer.SetSortingOrder(kScreenLayerOrder);
+  rect.gameObject().AddComponent<Korvane::UI::SortOrderCanvas>().canvas = layer;
+  rect.gameObject().SetActive(false);
+  return rect;
+}
+
+engine::GameObject& Hidden(engine::RectTransform& rect) {
+  rect.gameObject().SetActive(false);
+  return rect.gameObject();
+}
+
+void CallController(void (Korvane::Game::GameController::*operation)()) {
+  if (auto* controller = Korvane::Game::GameController::Instance()) (controller->*operation)();
+}
+
+void BuildResultScreens(engine::Scene& scene, engine::RectTransform& hud,
+                        Korvane::UI::UIController& hub) {
+  engine::RectTransform& success = Screen(scene, "Success Screen", hud, {900, 560});
+  Write(Box(scene, "Title", success, {0.5f, 1.0f}, {0, -30}, {800, 90}), "Level complete", 56);
+  const char* stars[] = {"1 Star", "2 Stars", "3 Stars"};
+  engine::Ref<engine::GameObject>* panels[] = {&hub.finishSuccess1Star, &hub.finishSuccess2Star,
+                                               &hub.finishSuccess3Star};
+  for (int i = 0; i < 3; ++i) {
+    engine::RectTransform& panel = Box(scene, stars[i], success, {0.5f, 0.5f}, {0, 20}, {600, 160});
+    Write(panel, std::string(static_cast<std::size_t>(i + 1), '*'), 120);
+    *panels[i] = Hidden(panel);
+  }
+  AddButton(scene, success, "Next Level", {0.5f, 0.0f}, {0, 40},
+            [] { CallController(&Korvane::Game::GameController::NextLevel); });
+  hub.finishSuccess = success.gameObject();
+
+  engine::RectTransform& failure = Screen(scene, "Failure Screen", hud, {900, 460});
+  Write(Box(scene, "Title", failure, {0.5f, 1.0f}, {0, -30}, {800, 90}), "Time is up", 56);
+  AddButton(scene, failure, "Restart", {0.5f, 0.0f}, {0, 40},
+            [] { CallController(&Korvane::Game::GameController::RestartGame); });
+  hub.finishFailed = failure.gameObject();
+
+  engine::RectTransform& service = Screen(scene, "Service Panel", hud, {900, 560});
+  Write(Box(scene, "Title", service, {0.5f, 1.0f}, {0, -30}, {800, 90}), "Fuel and repair", 56);
+  hub.buyGas = service.gameObject();
+}
+
+void BuildClocks(engine::Scene& scene, engine::RectTransform& hud, Korvane::UI::UIController& hub) {
+  engine::RectTransform& clock = Box(scene, "Clock", hud, {0.5f, 1.0f}, {0, -24}, {260, 90});
+  Paint(clock, kPanelColor);
+  hub.timerText = Write(Cover(scene, "Timer Text", clock), "", 56);
+  hub.timeDown = Hidden(clock);
+
+  engine::RectTransform& boarding =
+      Box(scene, "Boarding Count-down", hud, {0.5f, 0.5f}, {0, 160}, {180, 180});
+  Paint(boarding, kPanelColor);
+  hub.countDownText = Write(Cover(scene, "Count-down Text", boarding), "3", 110);
+  hub.timerCount = Hidden(boarding);
+}
+
+void BuildMessages(engine::Scene& scene, engine::RectTransform& hud,
+                   Korvane::UI::UIController& hub) {
+  // The box's own object carries the message text.
+  engine::RectTransform& box = Box(scene, "Info Box", hud, {0.5f, 0.0f}, {0, 40}, {1000, 220});
+  auto& info = box.gameObject().AddComponent<Korvane::UI::InfoBox>();
+  info.infoText = Write(box, "", 34);
+  engine::Ref<engine::GameObject> boxObject = box.gameObject();
+  AddButton(scene, box, "Close", {1.0f, 1.0f}, {0, 0}, [boxObject] {
+    if (boxObject) boxObject->SetActive(false);
+  });
+  hub.infoBox = info;
+  Hidden(box);
+
+  engine::RectTransform& minimap =
+      Box(scene, "Minimap Indicator", hud, {1.0f, 0.0f}, {-40, 40}, {140, 140});
+  Paint(minimap, {1.0f, 0.85f, 0.1f, 1.0f});
+  hub.minimapIndicatior = Hidden(minimap);
+}
+
+engine::Image& Gauge(engine::Scene& scene, engine::RectTransform& hud, std::string name,
+                     Vector2 position, const engine::Color& color, float fill) {
+  engine::RectTransform& frame =
+      Box(scene, name + " Gauge", hud, {0.0f, 1.0f}, position, {360, 36});
+  Paint(frame, kPanelColor);
+  engine::Image& bar = Paint(Cover(scene, name + " Fill", frame), color);
+  bar.SetType(engine::Image::Type::Filled);
+  bar.SetFillMethod(engine::Image::FillMethod::Horizontal);
+  bar.SetFillAmount(fill);
+  return bar;
+}
+
+void BuildGauges(engine::Scene& scene, engine::RectTransform& hud, Korvane::UI::UIController& hub) {
+  hub.fuelFilledImage = Gauge(scene, hud, "Fuel", {40, -40}, {0.2f, 0.75f, 0.3f, 1.0f}, 1.0f);
+  hub.damageFilledImage = Gauge(scene, hud, "Damage", {40, -92}, {0.85f, 0.2f, 0.2f, 1.0f}, 0.0f);
+  engine::RectTransform& lowFuel =
+      Box(scene, "Fuel Indicator", hud, {0.0f, 1.0f}, {410, -40}, {80, 80});
+  Paint(lowFuel, {0.95f, 0.2f, 0.1f, 1.0f});
+  hub.fuelIndicatior = Hidden(lowFuel);
+}
+
+}  // namespace
+
+engine::RectTransform& BuildHudCanvas(engine::Scene& scene) {
+  engine::Canvas& canvas = engine::Canvas::Create(scene, "HUD");
+  auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
+  scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution(kReferenceResolution);
+  scaler.SetMatchWidthOrHeight(0.5f);
+  return *canvas.rectTransform();
+}
+
+Korvane::Controllers::CoinController& BuildWallet(engine::Scene& scene, engine::RectTransform& hud,
+                                                  int coinsToStart) {
+  engine::RectTransform& coins = Box(scene, "Coins", hud, {1.0f, 1.0f}, {-40, -30}, {360, 70});
+  engine::Text& text = Write(coins, "", 48);
+  text.SetAlignment(engine::TextAnchor::MiddleRight);
+  auto& wallet =
+      scene.CreateGameObject("Coin Wallet").AddComponent<Korvane::Controllers::CoinController>();
+  wallet.coinsToStart = coinsToStart;
+  wallet.coinsText = text;
+  return wallet;
+}
+
+Korvane::UI::UIController& BuildHud(engine::Scene& scene, engine::RectTransform& hud,
+                                    float infoBoxCoolDownTime) {
+  auto& hub = scene.CreateGameObject("UI Controller").AddComponent<Korvane::UI::UIController>();
+  hub.infoBoxCoolDownTime = infoBoxCoolDownTime;
+  engine::RectTransform& overlay = Cover(scene, "Pause Overlay", hud);
+  Paint(overlay, {0.0f, 0.0f, 0.0f, 0.55f});
+  hub.pauseOverlay = Hidden(overlay);
+  BuildGauges(scene, hud, hub);
+  BuildClocks(scene, hud, hub);
+  BuildMessages(scene, hud, hub);
+  BuildResultScreens(scene, hud, hub);
+  return hub;
+}
+
+}  // namespace busdrive::scenes

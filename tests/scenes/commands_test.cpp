@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/demo_command.hpp"
+#include "app/validate_command.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace {
+
+std::filesystem::path Fixture(const std::string& name) {
+  const char* root = std::getenv("BUSDRIVE_SOURCE_DIR");
+  EXPECT_NE(root, nullptr) << "BUSDRIVE_SOURCE_DIR is set by ctest";
+  return std::filesystem::path(root ? root : ".") / "tests/fixtures/scenes" / name;
+}
+
+/// Runs the program's command line with the demo and validate commands.
+struct CommandRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+CommandRun Command(std::vector<std::string> args) {
+  CLI::App app;
+  CommandRun run;
+  std::ostringstream out;
+  RegisterDemoCommand(app, run.exitCode, out);
+  RegisterValidateCommand(app, run.exitCode, out);
+  std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+  app.parse(args);
+  run.out = out.str();
+  return run;
+}
+
+struct ValidateCase {
+  const char* name;
+  std::string file;  // empty: the shipped file
+  int exitCode;
+  std::vector<std::string> lines;  // with {} for the file's path
+};
+
+std::string WithPath(std::string line, const std::string& path) {
+  if (const auto at = line.find("{}"); at != std::string::npos) line.replace(at, 2, path);
+  return line;
+}
+
+void PrintTo(const ValidateCase& test, std::ostream* out) { *out << test.name; }
+
+class ValidateCommand : public ::testing::TestWithParam<ValidateCase> {};
+
+TEST_P(ValidateCommand, PrintsTheFaultsOrASummaryAndExitsByThem) {
+  const ValidateCase& test = GetParam();
+  const std::string path = test.file.empty() ? "" : Fixture(test.file).string();
+  const CommandRun run = Command(path.empty() ? std::vector<std::string>{"validate"}
+                                              : std::vector<std::string>{"validate", path});
+  EXPECT_EQ(run.exitCode, test.exitCode);
+  std::string expected;
+  for (const std::string& line : test.lines) expected += WithPath(line, path) + "\n";
+  if (test.name == std::string("Malformed")) {
+    EXPECT_TRUE(run.out.starts_with(WithPath(test.lines[0], path))) << run.out;
+  } else {
+    EXPECT_EQ(run.out, expected);
+  }
+}
+
+const ValidateCase kValidateCases[] = {
+    {"ShippedFile",
+     "",
+     0,
+     {"scenes/data/day_scene.json: ok: 6 stop groups, 12 stops, 12 routes with 206 checkpoints, "
+      "5 levels, 7 endless levels, 2 bus templates"}},
+    {"SmallTown",
+     "small_town.json",
+     0,
+     {"{}: ok: 2 stop groups, 4 stops, 1 route with 8 checkpoints, 1 level, 0 endless levels, "
+      "1 bus template"}},
+    {"TwoFaults",
+     "two_faults.json",
+     1,
+     {"{}: stop group 2 \"North\": has 1 stop; a group needs at least two",
+      "{}: level 1: coin reward below zero (-20)", "{}: 2 faults; the scene would load empty"}},
+    {"Malformed", "malformed.json", 1, {"{}: file: malformed JSON: parse error at line 5"}},
+    {"Missing",
+     "no_such_file.json",
+     1,
+     {"{}: file: does not exist", "{}: 1 fault; the scene would load empty"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ValidateCommand, ::testing::ValuesIn(kValidateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoCommand, PlaysLevelsInARowAndExitsZeroWhenEveryOneWasFinished) {
+  testing_support::TempFolder save("demo");
+  const CommandRun run = Command(
+      {"demo", "--level", "1", "--levels", "2", "--save-dir", save.path().string(), "--seed", "7"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  for (const char* fragment : {
+           "level 1 loaded: Market Northbound -> Station Southbound",
+           "passenger boarded at Market Northbound; clock 02:00",
+           "checkpoint 13/13 passed",
+           "parked in the bay of Station Southbound",
+           "alighting count-down: 1",
+           "level 1 finished: ",
+           "next level (+100 coins)",
+           "level 2 loaded: Station Northbound -> Hospital Westbound",
+           "level 2 finished: ",
+           "saved entries that changed:\n",
+           "  Game_1_0_Coins = 950 (enciphered int, new)\n",
+           "  TotalPassed = 2 (int, new)\n",
+           "every level played was finished\n",
+       }) {
+    EXPECT_NE(run.out.find(fragment), std::string::npos) << fragment << "\n" << run.out;
+  }
+  EXPECT_TRUE(std::filesystem::exists(save / "prefs.sqlite")) << "the given folder keeps the save";
+}
+
+TEST(DemoCommand, ALevelBeyondTheNumberedOnesExitsOne) {
+  const CommandRun run = Command({"demo", "--level", "6"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "demo: --level must be 1 to 5 and --levels at least 1\n");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scenes/day_scene_loader.hpp"
+
+namespace {
+
+using busdrive::scenes::DaySceneLoad;
+using nlohmann::json;
+
+constexpr const char* kFile = "fixture.json";
+
+json Shipped() { return json::parse(busdrive::scenes::BuiltInDaySceneText()); }
+
+DaySceneLoad LoadMutated(const std::function<void(json&)>& mutate) {
+  json data = Shipped();
+  mutate(data);
+  return busdrive::scenes::LoadDaySceneData(data.dump(2), kFile);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+TEST(DaySceneData, ShippedFileHasNoFault) {
+  const DaySceneLoad load = busdrive::scenes::LoadBuiltInDayScene();
+  EXPECT_TRUE(load.data.has_value());
+  EXPECT_EQ(Joined(load.errors), "");
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<void(json&)> mutate;
+  /// One of the messages, in full.
+  std::string message;
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+class DaySceneFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DaySceneFaults, AreRejectedWithFileEntryAndFault) {
+  const DaySceneLoad load = LoadMutated(GetParam().mutate);
+  EXPECT_FALSE(load.data.has_value()) << "a file with a fault is never used";
+  EXPECT_NE(std::find(load.errors.begin(), load.errors.end(), GetParam().message),
+            load.errors.end())
+      << "expected: " << GetParam().message << "\nfound:\n"
+      << Joined(load.errors);
+}
+
+const FaultCase kFaults[] = {
+    {"GroupOfOneStop", [](json& d) { d["stopGroups"][2]["stops"].erase(1); },
+     "fixture.json: stop group 3 \"Park\": has 1 stop; a group needs at least two"},
+    {"GroupWithoutStops", [](json& d) { d["stopGroups"][5]["stops"] = json::array(); },
+     "fixture.json: stop group 6 \"School\": has 0 stops; a group needs at least two"},
+    {"UnknownStartStop", [](json& d) { d["levels"][0]["start"] = "Nowhere"; },
+     "fixture.json: level 1: its start stop \"Nowhere\" does not exist"},
+    {"UnknownEndStop", [](json& d) { d["levels"][3]["end"] = "Airport"; },
+     "fixture.json: level 4: its end stop \"Airport\" does not exist"},
+    {"UnknownRoute", [](json& d) { d["levels"][1]["route"] = "Ring Road"; },
+     "fixture.json: level 2: its route \"Ring Road\" does not exist"},
+    {"RouteWithoutPoint", [](json& d) { d["routes"][0]["checkpointSpacing"] = 500; },
+     "fixture.json: route 1 \"Market to Station\": has no Point checkpoint: no leg is as long "
+     "as its \"checkpointSpacing\" of 500 m"},
+    {"TimeLimitOfZero",
+     [](json& d) {
+       d["levels"][2]["minutes"] = 0;
+       d["levels"][2]["seconds"] = 0;
+     },
+     "fixture.json: level 3: time limit is zero (0 minutes, 0 seconds)"},
+    {"EndlessTimeLimitOfZero",
+     [](json& d) {
+       d["endlessLevels"][6]["minutes"] = 0;
+       d["endlessLevels"][6]["seconds"] = 0;
+     },
+     "fixture.json: endless level 7: time limit is zero (0 minutes, 0 seconds)"},
+    {"NegativeTimeLimit", [](json& d) { d["levels"][4]["seconds"] = -10; },
+     "fixture.json: level 5: time limit below zero (2 minutes, -10 seconds)"},
+    {"CoinsBelowZero", [](json& d) { d["levels"][1]["coins"] = -5; },
+     "fixture.json: level 2: coin reward below zero (-5)"},
+    {"EndlessCoinsBelowZero", [](json& d) { d["endlessLevels"][0]["coins"] = -1; },
+     "fixture.json: endless level 1: coin reward below zero (-1)"},
+    {"StartAndEndTheSame", [](json& d) { d["levels"][0]["end"] = "Market Northbound"; },
+     "fixture.json: level 1: starts and ends at the same stop \"Market Northbound\""},
+    {"RouteAwayFromStartStop", [](json& d) { d["levels"][0]["start"] = "Market Southbound"; },
+     "fixture.json: level 1: route \"Market to Station\" begins 7.0 m away from the bay of its "
+     "start stop \"Market Southbound\" (at most 3 m)"},
+    {"UnknownEndlessGroup", [](json& d) { d["endlessLevels"][2]["group"] = "Airport"; },
+     "fixture.json: endless level 3: its stop group \"Airport\" does not exist"},
+    {"EndlessStartOutsideItsGroup", [](json& d) { d["endlessLevels"][0]["group"] = "Station"; },
+     "fixture.json: endless level 1: its start stop \"Market Southbound\" is not a stop of its "
+     "group \"Station\""},
+    {"StopNameUsedTwice",
+     [](json& d) { d["stopGroups"][1]["stops"][0]["name"] = "Market Northbound"; },
+     "fixture.json: stop 3 \"Market Northbound\": the name is already used by another stop"},
+    {"NoLevels", [](json& d) { d["levels"] = json::array(); },
+     "fixture.json: top level: \"levels\" is empty"},
+    {"NoBuses", [](json& d) { d["buses"] = json::array(); },
+     "fixture.json: top level: \"buses\" is empty"},
+    {"BusTooLongForTheBays",
+     [](json& d) {
+       d["buses"][1]["bodySize"] = {2.55, 3.2, 16.0};
+     },
+     "fixture.json: bus 2 \"Coach\": cannot park in the bays: it would have to stand within "
+     "0.00 m of a bay's centre along the bay (at least 0.5 m is needed)"},
+    {"RoadsOutOfOrder",
+     [](json& d) {
+       d["town"]["avenues"] = {-50, -150, 50, 150};
+     },
+     "fixture.json: town: \"avenues\" must be in ascending order"},
+    {"NegativeStartingBalance", [](json& d) { d["wallet"]["coinsToStart"] = -1; },
+     "fixture.json: wallet: \"coinsToStart\" below zero (-1)"},
+    // Faults of form: missing, mistyped and out-of-range fields.
+    {"MissingField", [](json& d) { d["levels"][0].erase("coins"); },
+     "fixture.json: level 1: \"coins\" is missing"},
+    {"MissingSection", [](json& d) { d.erase("routes"); },
+     "fixture.json: top level: \"routes\" is missing"},
+    {"NumberAsText", [](json& d) { d["levels"][0]["minutes"] = "two"; },
+     "fixture.json: level 1: \"minutes\" must be a number, not a string"},
+    {"FractionalCoins", [](json& d) { d["levels"][0]["coins"] = 2.5; },
+     "fixture.json: level 1: \"coins\" must be a whole number, not the number 2.5"},
+    {"EmptyName", [](json& d) { d["routes"][3]["name"] = ""; },
+     "fixture.json: route 4: \"name\" is empty"},
+    {"NameNotAString", [](json& d) { d["stopGroups"][3]["name"] = 4; },
+     "fixture.json: stop group 4: \"name\" must be a string, not the number 4"},
+    {"PositionNotAPair", [](json& d) { d["stopGroups"][0]["stops"][1]["bay"]["position"] = {1}; },
+     "fixture.json: stop group 1 \"Market\", stop 2 \"Market Southbound\", \"bay\": \"position\" "
+     "must be an array of two numbers, not an array of 1"},
+    {"PathOfOnePoint",
+     [](json& d) {
+       d["routes"][2]["path"] = {{0, -53.5}};
+     },
+     "fixture.json: route 3 \"Harbour to Park, east side\": \"path\" needs at least two points, "
+     "not 1"},
+    {"PathPointNotAPair", [](json& d) { d["routes"][1]["path"][1] = "north"; },
+     "fixture.json: route 2 \"Station to Hospital\": \"path\" must hold [x, z] pairs; item 2 is "
+     "a string"},
+    {"LevelNotAnObject", [](json& d) { d["levels"][1] = 7; },
+     "fixture.json: level 2: must be an object, not the number 7"},
+    {"SizeOfZero", [](json& d) { d["town"]["roadWidth"] = 0; },
+     "fixture.json: town: \"roadWidth\" must be above zero, not 0"},
+    {"ColourOutOfRange",
+     [](json& d) {
+       d["buses"][0]["paint"] = {1.0, 2.0, 0.0};
+     },
+     "fixture.json: bus 1 \"City Bus\": \"paint\" must be an array of three or four numbers "
+     "from 0 to 1, not an array of 3"},
+    {"TopLevelNotAnObject", [](json& d) { d = json::array(); },
+     "fixture.json: top level: must be an object, not an empty array"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Validator, DaySceneFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DaySceneData, MalformedJsonNamesTheFileAndWhere) {
+  std::string text(busdrive::scenes::BuiltInDaySceneText());
+  text.resize(text.size() / 2);
+  const DaySceneLoad load = busdrive::scenes::LoadDaySceneData(text, kFile);
+  EXPECT_FALSE(load.data.has_value());
+  ASSERT_EQ(load.errors.size(), 1u);
+  EXPECT_TRUE(
+      load.errors[0].starts_with("fixture.json: file: malformed JSON: parse error at line "))
+      << load.errors[0];
+}
+
+TEST(DaySceneData, EveryFaultOfAFileIsReportedInOnePass) {
+  const DaySceneLoad load = LoadMutated([](json& d) {
+    d["levels"][0]["coins"] = -1;
+    d["levels"][1]["minutes"] = 0;
+    d["levels"][1]["seconds"] = 0;
+    d["stopGroups"][0]["stops"].erase(1);
+  });
+  EXPECT_EQ(Joined(load.errors),
+            "fixture.json: stop group 1 \"Market\": has 1 stop; a group needs at least two\n"
+            "fixture.json: level 1: coin reward below zero (-1)\n"
+            "fixture.json: level 2: time limit is zero (0 minutes, 0 seconds)\n"
+            "fixture.json: endless level 1: its start stop \"Market Southbound\" does not exist\n"
+            "fixture.json: endless level 6: its end stop \"Market Southbound\" does not exist\n");
+}
+
+TEST(DaySceneData, FileThatCannotBeReadIsOneFault) {
+  const DaySceneLoad load = busdrive::scenes::LoadDaySceneFile("/nonexistent/day_scene.json");
+  EXPECT_FALSE(load.data.has_value());
+  EXPECT_EQ(Joined(load.errors), "/nonexistent/day_scene.json: file: does not exist\n");
+}
+
+}  // namespace
