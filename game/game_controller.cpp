@@ -28,23 +28,6 @@ constexpr float kGoToStartDelay = 0.1f;
 
 UI::UIController* Hub() { return UI::UIController::Instance(); }
 
-void MoveTo(engine::Transform& transform, const SpawnPoint& spawn) {
-  transform.SetPositionAndRotation(spawn.position, spawn.rotation);
-}
-
-void SetKinematic(engine::CarController& vehicle, bool kinematic) {
-  if (engine::Rigidbody* body = vehicle.rigidbody()) body->SetIsKinematic(kinematic);
-}
-
-/// The first two stops of a group, the ones the controller manages.
-template <class Visit>
-void ForManagedStops(const BusStopContainer& container, Visit visit) {
-  const std::size_t count = std::min<std::size_t>(container.stops.size(), 2);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (BusStop* stop = container.stops[i].get()) visit(*stop);
-  }
-}
-
 /// `stored` if it indexes a list of `count` entries, else the nearest index (logged).
 int NearestIndex(int stored, std::size_t count, const char* what) {
   const int last = static_cast<int>(count) - 1;
@@ -58,6 +41,14 @@ int NearestIndex(int stored, std::size_t count, const char* what) {
 }
 
 }  // namespace
+
+void GameController::MoveTo(engine::Transform& transform, const SpawnPoint& spawn) {
+  transform.SetPositionAndRotation(spawn.position, spawn.rotation);
+}
+
+void GameController::SetKinematic(engine::CarController& vehicle, bool kinematic) {
+  if (engine::Rigidbody* body = vehicle.rigidbody()) body->SetIsKinematic(kinematic);
+}
 
 void GameController::Awake() { Register(*this); }
 
@@ -81,10 +72,15 @@ void GameController::Start() {
   mode_ = PlayerPrefsUtil::GameMode();
   SetState(GameState::Starting);
   for (std::size_t i = 0; i < stopContainers.size(); ++i) {
-    ForManagedStops(stopContainers[i],
-                    [i](BusStop& stop) { stop.ContainerIndex = static_cast<int>(i); });
+    for (BusStop* stop : stopContainers[i].ManagedStops()) {
+      stop->ContainerIndex = static_cast<int>(i);
+    }
   }
-  if (mode_ == GameMode::Levels) LoadLevel();
+  if (mode_ == GameMode::Levels) {
+    LoadLevel();
+  } else {
+    PlayInfiniteMode();
+  }
 }
 
 void GameController::Update() {
@@ -109,8 +105,9 @@ void GameController::LoadLevel() {
     if (level->start) level->start->StopAllCoroutines();
   }
   for (const BusStopContainer& container : stopContainers) {
-    ForManagedStops(container, [](BusStop& stop) { stop.Reset(); });
-    ForManagedStops(container, [](BusStop& stop) { stop.gameObject().SetActive(false); });
+    const std::vector<BusStop*> managed = container.ManagedStops();
+    for (BusStop* stop : managed) stop->Reset();
+    for (BusStop* stop : managed) stop->gameObject().SetActive(false);
   }
 
   if (levels.empty()) {
@@ -148,9 +145,7 @@ void GameController::LoadLevel() {
   }
 
   if (level->start) {
-    level->start->Animate(true, [controller = engine::Ref<GameController>(this)] {
-      if (controller) controller->LevelStartAction();
-    });
+    level->start->Animate(true, LevelStartCompletion());
   }
 }
 
@@ -171,6 +166,12 @@ const std::string* GameController::VehicleTemplate() const {
   }
   const int stored = engine::PlayerPrefs::GetInt(std::string(PrefKeys::TruckID));
   return &vehicles[static_cast<std::size_t>(NearestIndex(stored, vehicles.size(), "vehicle"))];
+}
+
+std::function<void()> GameController::LevelStartCompletion() {
+  return [controller = engine::Ref<GameController>(this)] {
+    if (controller) controller->LevelStartAction();
+  };
 }
 
 void GameController::LevelStartAction() {
@@ -226,8 +227,11 @@ void GameController::RestartGame() {
     hub->ShowFinishFailed(false);
     hub->ShowTimeDown(false);
   }
-  if (Mode() != GameMode::Levels) return;
-  LoadLevel();
+  if (Mode() != GameMode::Levels) {
+    PlayInifiniteLevel();
+  } else {
+    LoadLevel();
+  }
 }
 
 }  // namespace Korvane::Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,17 @@ class CarController;
 
 namespace Korvane::Game {
 
+class BusStop;
+
 /// The controller of the bus scene: the game mode and the state of the level
 /// in play, the numbered levels and the stop groups, and the level flow
 /// (prepare a level, next level, restart, back to the start point, the
 /// clock, finish and failure). The newest controller of a scene wins.
 ///
 /// Scene start reads the stored mode, raises Starting and, in Levels mode,
-/// loads the active numbered level. Every frame, while the clock is on and
-/// the state is Started, the clock runs. The store is flushed on pause and quit.
+/// loads the active numbered level, in any other mode sets up endless mode.
+/// Every frame, while the clock is on and the state is Started, the clock
+/// runs. The store is flushed on pause and quit.
 class GameController : public engine::Component, public NewestInstance<GameController> {
  public:
   using GameMode = Korvane::Game::GameMode;
@@ -76,8 +80,27 @@ class GameController : public engine::Component, public NewestInstance<GameContr
   void GoToStart();
   /// Pays 100 coins and, in Levels mode, loads the next numbered level.
   void NextLevel();
-  /// Replays the current numbered level.
+  /// Hides the failure screen and replays the current level: the numbered
+  /// one in Levels mode, `selectedLevel` as an endless level otherwise.
   void RestartGame();
+
+  /// Endless mode: stores the mode Infinite, makes the vehicle drivable where
+  /// it stands (or creates it at `defaultSpawnPoint`), hides every numbered
+  /// level and stop, and offers at each stop group the start stop of its least
+  /// played endless level (the first among equals). A group whose endless
+  /// levels are none, or that holds the selected level's end stop, offers nothing.
+  void PlayInfiniteMode();
+  /// Starts `selectedLevel` as an endless level: Started at once, every
+  /// offered stop hidden, the vehicle at the level's spawn point, the route
+  /// and both stops shown, PlayedCount raised, then the boarding count-down.
+  /// Declined stops due to come back stay hidden. Logs and does
+  /// nothing without a selected level.
+  void PlayInifiniteLevel();
+  /// The level picker opens (true): the selected route is shown and every
+  /// start icon hidden. It closes (false): the route hidden and the icons
+  /// back, the vehicle drivable again, and the selected start stop hidden for
+  /// five seconds, then shown and reset.
+  void ShowInfiniteLevel(bool enabled);
 
   /// One frame of the clock: counts down, writes the timer text as "mm:ss",
   /// fails the level at zero.
@@ -102,16 +125,33 @@ class GameController : public engine::Component, public NewestInstance<GameContr
   /// The stop's completion when the passenger has boarded: clock on, controls
   /// and engine on, the level message in the info box.
   void LevelStartAction();
+  /// LevelStartAction as the start stop's completion (safe if this controller dies first).
+  [[nodiscard]] std::function<void()> LevelStartCompletion();
   /// The vehicle of the level: the object tagged "Player" at the spawn point,
   /// or a new one from the template chosen by "TruckID".
   engine::GameObject* PlaceVehicle(const SpawnPoint& spawn);
   /// The template name for the stored vehicle number (nearest valid one, logged).
   [[nodiscard]] const std::string* VehicleTemplate() const;
   engine::Routine GoToStartCR();
+  /// Waits `delay` seconds of game time, then shows `stop` again and resets
+  /// it, unless an endless level was started meanwhile.
+  engine::Routine ShowStartLaterCR(float delay, engine::Ref<BusStop> stop);
+  /// The vehicle of free drive: the object tagged "Player" where it stands,
+  /// or a new one at `defaultSpawnPoint`; its controller, or nullptr.
+  engine::CarController* FreeDriveVehicle();
+  /// Offers the least played endless level of every group (step by step as
+  /// PlayInfiniteMode describes).
+  void OfferEndlessLevels();
+
+  static void MoveTo(engine::Transform& transform, const SpawnPoint& spawn);
+  static void SetKinematic(engine::CarController& vehicle, bool kinematic);
 
   GameMode mode_ = GameMode::Levels;
   GameState state_ = GameState::Starting;
   engine::Ref<engine::CarController> carController_;
+  /// Counts PlayInifiniteLevel calls, so a declined stop due to come back
+  /// stays hidden once a level has started meanwhile.
+  int endlessLevelStarts_ = 0;
 };
 
 }  // namespace Korvane::Game

@@ -40,4 +40,12 @@ void Level::ShowPaths() {
   if (path) path->gameObject().SetActive(true);
 }
 
+std::vector<BusStop*> BusStopContainer::ManagedStops() const {
+  std::vector<BusStop*> managed;
+  for (std::size_t i = 0; i < stops.size() && i < 2; ++i) {
+    if (BusStop* stop = stops[i].get()) managed.push_back(stop);
+  }
+  return managed;
+}
+
 }  // namespace Korvane::Game

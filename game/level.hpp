@@ -39,6 +39,9 @@ class Level : public engine::Component {
   /// Where the passenger boards, and where the passenger leaves.
   engine::Ref<BusStop> start;
   engine::Ref<BusStop> end;
+  /// Times this level was started in endless mode since its object was
+  /// created (so since the scene was loaded); the least played is offered.
+  int PlayedCount = 0;
 
   /// Claims the stops for this level and shows the route: in Levels mode the
   /// end stop too and the route shown; in any mode the start stop; every
@@ -56,6 +59,9 @@ struct BusStopContainer {
   std::vector<engine::Ref<BusStop>> stops;
   /// Endless levels offered at this place.
   std::vector<engine::Ref<Level>> infiniteLevels;
+
+  /// The managed stops (the first two) that still exist, in order.
+  [[nodiscard]] std::vector<BusStop*> ManagedStops() const;
 };
 
 }  // namespace Korvane::Game

@@ -5,7 +5,8 @@
 // volumes), two numbered levels with a route of Point waypoints, and a bus
 // tagged "Player" with "Front" and "Back" markers. Physics runs for real with
 // no gravity, so the bus stays where a test puts it and the volumes report
-// through the physics step.
+// through the physics step. Endless levels and the level picker are added on
+// request (AddEndlessLevel, AddPicker) before the first frame.
 //
 // Header-only so that each test program compiles it against the game
 // library it links.
@@ -24,6 +25,7 @@
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
 #include "game/waypoint.hpp"
+#include "map/pick_level_ui.hpp"
 #include "platform/anim/animation.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/runtime.hpp"
@@ -48,6 +50,7 @@ using Korvane::Game::Level;
 using Korvane::Game::Waypoint;
 using Korvane::Game::WaypointsContainer;
 using Korvane::UI::InfoBox;
+using Korvane::UI::PickLevelUI;
 using Korvane::UI::UIController;
 using GameState = GameController::GameState;
 using GameMode = GameController::GameMode;
@@ -163,6 +166,57 @@ class BusLevelTest : public ::testing::Test {
   /// Out of every volume of the scene.
   void DriveAway() { MoveBus({-500.0f, 0.0f, -500.0f}); }
 
+  // Endless mode -------------------------------------------------------------
+
+  /// One endless level and its route.
+  struct EndlessParts {
+    engine::Ref<Level> level;
+    RouteParts route;
+  };
+
+  /// Adds an endless level offered at stop group `group`, from `stops[start]`
+  /// to `stops[end]`, with `pointCount` Point waypoints along x = `x` between
+  /// z 110 and 290 and its spawn point at (-100, 0, 200 + 20 * its number),
+  /// clear of every stop. Call after BuildScene, before the first frame.
+  EndlessParts AddEndlessLevel(std::size_t group, const std::string& name, std::size_t start,
+                               std::size_t end, float x, int pointCount = 3) {
+    EndlessParts parts;
+    engine.Build([&] {
+      parts.route = BuildPointRoute(name + "Route", x, pointCount);
+      const engine::Vector3 spawn{-100.0f, 0.0f,
+                                  200.0f + 20.0f * static_cast<float>(endless.size())};
+      parts.level = BuildLevel(name, stops[start], stops[end], parts.route, spawn);
+      parts.level->type = Korvane::Game::LevelType::Inifinte;
+    });
+    controller().stopContainers[group].infiniteLevels.push_back(parts.level);
+    endless.push_back(parts);
+    return parts;
+  }
+
+  /// Gives the hub's level picker panel a PickLevelUI with its three texts;
+  /// the panel is hidden first, as a scene builds it.
+  PickLevelUI& AddPicker() {
+    engine::GameObject& panel = *hub().playLevel;
+    panel.SetActive(false);
+    PickLevelUI* added = nullptr;
+    engine.Build([&] {
+      added = &panel.AddComponent<PickLevelUI>();
+      added->costText = AddText("CostText", &panel);
+      added->distanceText = AddText("DistanceText", &panel);
+      added->timerText = AddText("LevelTimerText", &panel);
+    });
+    picker = added;
+    return *added;
+  }
+
+  /// What the picker's close control does in a scene: decline, then hide
+  /// the panel and the pause overlay.
+  void ClosePicker() {
+    picker->Close();
+    hub().ShowPlayLevel(false);
+    hub().ShowPauseOverlay(false);
+  }
+
   // Looking at the scene ---------------------------------------------------
 
   GameController& controller() { return *controllerRef; }
@@ -199,6 +253,8 @@ class BusLevelTest : public ::testing::Test {
   std::vector<StopParts> stops;
   std::vector<RouteParts> routes;
   std::vector<engine::Ref<Level>> levels;
+  std::vector<EndlessParts> endless;
+  engine::Ref<PickLevelUI> picker;
 
  private:
   engine::GameObject& Create(const std::string& name, engine::GameObject* parent = nullptr) {
@@ -321,6 +377,29 @@ class BusLevelTest : public ::testing::Test {
     };
     for (float z : zs) parts.points.emplace_back(&add(z, Waypoint::WaypointType::Point));
     parts.sign = &add((zs[0] + zs[1]) / 2.0f, Waypoint::WaypointType::Forward);
+    return parts;
+  }
+
+  /// `count` Point waypoints along x = `x` from z 110 to 290 (no signs).
+  RouteParts BuildPointRoute(const std::string& name, float x, int count) {
+    engine::GameObject& object = Create(name);
+    RouteParts parts;
+    parts.container = &object.AddComponent<WaypointsContainer>();
+    parts.markerMaterial = std::make_shared<engine::Material>(name + "Marker");
+    for (int i = 0; i < count; ++i) {
+      const float z = count > 1 ? 110.0f + 180.0f * static_cast<float>(i) / (count - 1) : 200.0f;
+      engine::GameObject& point = Create(name + "Point", &object);
+      point.transform().SetPosition({x, 1.9f, z});
+      auto& box = point.AddComponent<engine::BoxCollider>();
+      box.SetIsTrigger(true);
+      box.SetSize(engine::Vector3{4.0f});
+      auto& waypoint = point.AddComponent<Waypoint>();
+      waypoint.pointColor = kPassedColor;
+      engine::GameObject& marker = Create("point", &point);
+      marker.AddComponent<engine::MeshRenderer>(engine::MeshKind::Sphere, parts.markerMaterial);
+      waypoint.point = &marker;
+      parts.points.emplace_back(&waypoint);
+    }
     return parts;
   }
 
