@@ -353,9 +353,11 @@ class BusLevelTest : public ::testing::Test {
     return parts;
   }
 
-  /// Point waypoints at `zs` along x = `x`, plus a Forward sign between the
-  /// first two (never required). The point markers share one material.
-  RouteParts BuildRoute(const std::string& name, float x, const std::vector<float>& zs) {
+  /// Point waypoints at `zs` along x = `x`, plus (with `withSign`) a Forward
+  /// sign between the first two (never required). The point markers share
+  /// one material.
+  RouteParts BuildRoute(const std::string& name, float x, const std::vector<float>& zs,
+                        bool withSign = true) {
     engine::GameObject& object = Create(name);
     RouteParts parts;
     parts.container = &object.AddComponent<WaypointsContainer>();
@@ -376,31 +378,17 @@ class BusLevelTest : public ::testing::Test {
       return waypoint;
     };
     for (float z : zs) parts.points.emplace_back(&add(z, Waypoint::WaypointType::Point));
-    parts.sign = &add((zs[0] + zs[1]) / 2.0f, Waypoint::WaypointType::Forward);
+    if (withSign) parts.sign = &add((zs[0] + zs[1]) / 2.0f, Waypoint::WaypointType::Forward);
     return parts;
   }
 
   /// `count` Point waypoints along x = `x` from z 110 to 290 (no signs).
   RouteParts BuildPointRoute(const std::string& name, float x, int count) {
-    engine::GameObject& object = Create(name);
-    RouteParts parts;
-    parts.container = &object.AddComponent<WaypointsContainer>();
-    parts.markerMaterial = std::make_shared<engine::Material>(name + "Marker");
+    std::vector<float> zs;
     for (int i = 0; i < count; ++i) {
-      const float z = count > 1 ? 110.0f + 180.0f * static_cast<float>(i) / (count - 1) : 200.0f;
-      engine::GameObject& point = Create(name + "Point", &object);
-      point.transform().SetPosition({x, 1.9f, z});
-      auto& box = point.AddComponent<engine::BoxCollider>();
-      box.SetIsTrigger(true);
-      box.SetSize(engine::Vector3{4.0f});
-      auto& waypoint = point.AddComponent<Waypoint>();
-      waypoint.pointColor = kPassedColor;
-      engine::GameObject& marker = Create("point", &point);
-      marker.AddComponent<engine::MeshRenderer>(engine::MeshKind::Sphere, parts.markerMaterial);
-      waypoint.point = &marker;
-      parts.points.emplace_back(&waypoint);
+      zs.push_back(count > 1 ? 110.0f + 180.0f * static_cast<float>(i) / (count - 1) : 200.0f);
     }
-    return parts;
+    return BuildRoute(name, x, zs, false);
   }
 
   engine::Ref<Level> BuildLevel(const std::string& name, const StopParts& start,
