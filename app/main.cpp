@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/demo_command.hpp"
+#include "app/play_command.hpp"
 #include "app/save_commands.hpp"
 #include "app/validate_command.hpp"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
   RegisterSaveCommands(app, exitCode);
   RegisterDemoCommand(app, exitCode);
+  RegisterPlayCommand(app, exitCode);
   RegisterValidateCommand(app, exitCode);
   app.require_subcommand(0, 1);
   CLI11_PARSE(app, argc, argv);

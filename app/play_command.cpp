@@ -1,0 +1,180 @@
+#include "app/play_command.hpp"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+#include <memory>
+
+#include "platform/app/application.hpp"
+#include "platform/app/screen.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/prefs/preference_store.hpp"
+#include "platform/window/front_end.hpp"
+#include "platform/window/game_window.hpp"
+#include "platform/window/player_controls.hpp"
+#include "scenes/day_scene.hpp"
+
+namespace busdrive {
+namespace {
+
+constexpr float kScreenshotFrameSeconds = 0.02f;
+// A frame longer than this (a stall, a debugger) plays as this long.
+constexpr float kLongestFrameSeconds = 0.1f;
+// Without vsync the loop sleeps to about this many frames a second.
+constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+constexpr int kPausedWaitMilliseconds = 100;
+
+/// Binds the store for the game's static access while it lives.
+class BoundPrefs {
+ public:
+  explicit BoundPrefs(engine::PreferenceStore& store) { engine::PlayerPrefs::Bind(&store); }
+  ~BoundPrefs() { engine::PlayerPrefs::Bind(nullptr); }
+  BoundPrefs(const BoundPrefs&) = delete;
+  BoundPrefs& operator=(const BoundPrefs&) = delete;
+};
+
+double Seconds(Uint64 from, Uint64 to) {
+  return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
+                   engine::ApplicationState& application) {
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!application.isQuitRequested()) {
+    if (frontEnd.paused()) {
+      frontEnd.WaitEvents(kPausedWaitMilliseconds);
+      last = SDL_GetPerformanceCounter();  // the pause is no game time
+      continue;
+    }
+    frontEnd.PumpEvents();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const auto deltaTime =
+        static_cast<float>(std::min(Seconds(last, now), double{kLongestFrameSeconds}));
+    last = now;
+    frontEnd.Frame(deltaTime);
+    window.Present();
+    if (!window.vsync()) {
+      const double spent = Seconds(now, SDL_GetPerformanceCounter());
+      if (spent < kFrameBudgetSeconds) {
+        SDL_Delay(static_cast<Uint32>((kFrameBudgetSeconds - spent) * 1000.0));
+      }
+    }
+  }
+}
+
+int TakeScreenshot(const PlayOptions& options, engine::FrontEnd& frontEnd,
+                   engine::GameWindow& window, std::ostream& out, std::ostream& err) {
+  for (int frame = 0; frame < options.frames; ++frame) {
+    if (frame > 0) window.Present();
+    frontEnd.PumpEvents();
+    frontEnd.Frame(kScreenshotFrameSeconds);
+  }
+  const engine::Picture picture = window.Capture();
+  if (!engine::WritePng(picture, *options.screenshot)) {
+    err << fmt::format("play: cannot write the screenshot \"{}\"\n", *options.screenshot);
+    return 1;
+  }
+  out << fmt::format("wrote {} ({}x{}, after {} frames)\n", *options.screenshot, picture.width,
+                     picture.height, options.frames);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view digits) -> std::optional<int> {
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() ||
+        value < 1 || value > engine::ScreenState::kMaxSize) {
+      return std::nullopt;
+    }
+    return value;
+  };
+  const auto width = number(text.substr(0, cross));
+  const auto height = number(text.substr(cross + 1));
+  if (!width || !height) return std::nullopt;
+  return std::pair{*width, *height};
+}
+
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path folder = engine::ResolveSaveFolder(options.saveDir);
+  engine::PreferenceStore prefs(folder / engine::kPrefsFileName);
+  const BoundPrefs bound(prefs);
+  engine::Engine engine;
+  auto& application = engine.System<engine::ApplicationState>();
+  application.SetPersistentDataPath(folder);
+
+  engine::WindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.fullscreen = options.fullscreen;
+  std::string error;
+  const std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(windowOptions, error);
+  if (!window) {
+    err << "play: " << error << '\n';
+    return 1;
+  }
+  int exitCode = 0;
+  {
+    engine::FrontEnd frontEnd(engine, *window);
+    scenes::RegisterDayScene(engine);
+    engine.LoadScene(scenes::kDaySceneName);
+    // Kept across loads of the scene: the keys work whatever the game reloads.
+    engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
+    controls.AddComponent<engine::PlayerControls>();
+    engine.DontDestroyOnLoad(controls);
+
+    if (options.screenshot) {
+      exitCode = TakeScreenshot(options, frontEnd, *window, out, err);
+    } else {
+      PlayUntilQuit(frontEnd, *window, application);
+    }
+    application.NotifyQuit();
+  }
+  return exitCode;
+}
+
+}  // namespace busdrive
+
+void RegisterPlayCommand(CLI::App& app, int& exitCode) {
+  CLI::App* play = app.add_subcommand(
+      "play", "Drive the bus through Day_Scene in a window (keys: docs/controls.md)");
+  const auto options = std::make_shared<busdrive::PlayOptions>();
+  const auto size = std::make_shared<std::string>("1280x720");
+  play->add_option("--save-dir", options->saveDir,
+                   "Save folder (default $BUSDRIVE_SAVE_DIR, else $XDG_DATA_HOME/busdrive)");
+  play->add_option("--size", *size, "Window size in pixels, WIDTHxHEIGHT")
+      ->check([](const std::string& text) {
+        return busdrive::ParseWindowSize(text)
+                   ? std::string{}
+                   : std::string{"expected WIDTHxHEIGHT, e.g. 1280x720"};
+      })
+      ->capture_default_str();
+  play->add_flag("--fullscreen", options->fullscreen, "Full screen at the desktop's size");
+  CLI::Option* screenshot =
+      play->add_option("--screenshot", options->screenshot,
+                       "Play --frames frames, write the last to this PNG file, stop");
+  play->add_option("--frames", options->frames, "Frames of 0.02 s before the screenshot")
+      ->check(CLI::PositiveNumber)
+      ->needs(screenshot)
+      ->capture_default_str();
+  play->fallthrough();
+  play->callback([&app, options, size, &exitCode] {
+    busdrive::PlayOptions chosen = *options;
+    std::tie(chosen.width, chosen.height) = *busdrive::ParseWindowSize(*size);
+    if (!chosen.saveDir) {
+      if (const CLI::Option* global = app.get_option_no_throw("--save-dir");
+          global != nullptr && global->count() > 0) {
+        chosen.saveDir = global->as<std::string>();
+      }
+    }
+    exitCode = busdrive::RunPlay(chosen, std::cout, std::cerr);
+  });
+}

@@ -1,0 +1,81 @@
+// Day_Scene played in a 1280x720 window while the autopilot drives level 1:
+// one whole frame (the game's tick, the scene's draws, the HUD's, and the
+// GL driver finishing them). Needs no display: SDL's offscreen driver gives
+// the same software OpenGL as a desktop without a GPU. Run from the `bench`
+// preset: build/bench/bench/window_frame_bench.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/autopilot.hpp"
+#include "app/headless_session.hpp"
+#include "game/game_controller.hpp"
+#include "platform/core/debug_log.hpp"
+#include "platform/window/front_end.hpp"
+#include "platform/window/game_window.hpp"
+#include "platform/window/gl.hpp"
+#include "scenes/day_scene.hpp"
+
+namespace {
+
+using Korvane::Game::GameController;
+
+constexpr float kFrameSeconds = 0.02f;
+
+std::filesystem::path BenchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "busdrive-bench-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+void BM_WindowFrameWhileDriving(benchmark::State& state) {
+  engine::Debug::SetConsoleEnabled(false);
+  const std::filesystem::path folder = BenchFolder();
+  {
+    busdrive::HeadlessSession session(folder);
+    engine::WindowOptions options;
+    options.vsync = false;
+    options.videoDriver = "offscreen";
+    std::string error;
+    const auto window = engine::GameWindow::Open(options, error);
+    if (!window) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine::FrontEnd frontEnd(session.engine(), *window);
+    busdrive::scenes::RegisterDayScene(session.engine());
+    session.engine().LoadScene(busdrive::scenes::kDaySceneName);
+    session.engine()
+        .activeScene()
+        .CreateGameObject("Autopilot")
+        .AddComponent<busdrive::Autopilot>();
+    // Boarding, then a few seconds into the drive, with the HUD up.
+    session.RunUntil(
+        [] {
+          const auto* controller = GameController::Instance();
+          return controller && controller->State() == GameController::GameState::Started &&
+                 controller->timeLimit;
+        },
+        30.0f);
+    for (auto _ : state) {
+      frontEnd.PumpEvents();
+      frontEnd.Frame(kFrameSeconds);
+      glFinish();
+      window->Present();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  engine::Debug::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_WindowFrameWhileDriving)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
+
+}  // namespace

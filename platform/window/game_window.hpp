@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/window/picture.hpp"
+
+namespace engine {
+
+/// How the window opens.
+struct WindowOptions {
+  std::string title = "Bus Drive";
+  /// Pixels of the drawing area; full screen takes the desktop's size instead.
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  /// Waits for the display's refresh when presenting.
+  bool vsync = true;
+  /// SDL's video driver by name ("offscreen" draws with no display at all,
+  /// for tests and screenshots); empty lets SDL choose.
+  std::string videoDriver;
+};
+
+/// A window with an OpenGL 3.3 core context, current on the calling thread
+/// while the window lives. One at a time: it starts SDL and shuts it down.
+class GameWindow {
+ public:
+  /// Opens the window; nullptr, with SDL's reason in `error`, when it cannot.
+  [[nodiscard]] static std::unique_ptr<GameWindow> Open(const WindowOptions& options,
+                                                        std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  [[nodiscard]] SDL_Window* sdl() const { return window_; }
+  /// The drawing area in pixels, now.
+  [[nodiscard]] int width() const;
+  [[nodiscard]] int height() const;
+  [[nodiscard]] bool fullscreen() const;
+  /// Whether presenting waits for the display (the driver may refuse to).
+  [[nodiscard]] bool vsync() const { return vsync_; }
+
+  /// The frame drawn so far, read back from the framebuffer (before Present).
+  [[nodiscard]] Picture Capture() const;
+  /// Shows the frame drawn.
+  void Present();
+
+ private:
+  GameWindow(SDL_Window* window, SDL_GLContext context, bool vsync)
+      : window_(window), context_(context), vsync_(vsync) {}
+
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  bool vsync_;
+};
+
+}  // namespace engine

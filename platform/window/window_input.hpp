@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include <SDL.h>
+
+#include "platform/core/math.hpp"
+#include "platform/input/key_code.hpp"
+
+namespace engine {
+
+class InputState;
+
+/// The runtime's key for an SDL key, or none for keys the runtime has no code for.
+[[nodiscard]] std::optional<KeyCode> KeyFromSdl(SDL_Keycode key);
+
+/// A window pixel (origin upper left, y down) as a screen point of the
+/// runtime (origin lower left, y up) on a screen `height` pixels high.
+[[nodiscard]] Vector2 ScreenPoint(int x, int y, int height);
+
+/// Feeds a window's events into the runtime's input: keys (held keys repeat
+/// nothing), typed text (backspace as '\b', return as '\n'), the mouse as
+/// itself and as touch 0 while its left button is down (press, drag,
+/// release), the wheel, and game controllers. A controller's left stick sets
+/// "Horizontal" and "Vertical" (up is positive), and its triggers drive
+/// "Vertical" too (right forward, left back) when pressed further than the
+/// stick is pushed; button A is Space, B Escape, Y C (the camera), and the
+/// pad's arrows the arrow keys.
+class WindowInput {
+ public:
+  /// Feeds `input`, which must outlive this. Controllers open as SDL reports
+  /// them (it reports those already plugged in at start too).
+  explicit WindowInput(InputState& input) : input_(input) {}
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
+
+  /// One event of a window `height` pixels high.
+  void Handle(const SDL_Event& event, int height);
+  /// The press of touch 0 and the left button were kept from the game (an
+  /// open pop-up took it): the matching release is kept back too.
+  void SwallowPointer() { swallowing_ = true; }
+  /// Lets every held key, button and touch go (the window lost the focus, so
+  /// their releases would never arrive).
+  void ReleaseAll();
+
+ private:
+  /// Held keys press once; a key and a controller button of the same code share it.
+  void Key(KeyCode key, bool down);
+  void Axis(const SDL_ControllerAxisEvent& event);
+  void Open(int deviceIndex);
+
+  InputState& input_;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  std::set<KeyCode> heldKeys_;
+  std::set<int> heldButtons_;
+  float stickVertical_ = 0.0f;
+  float throttle_ = 0.0f;
+  float brake_ = 0.0f;
+  bool touching_ = false;
+  bool swallowing_ = false;
+};
+
+}  // namespace engine

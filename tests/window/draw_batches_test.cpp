@@ -1,0 +1,82 @@
+#include "platform/window/draw_batches.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/runtime.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/texture2d.hpp"
+
+namespace {
+
+using engine::MeshKind;
+using engine::Vector3;
+
+class DrawBatchesTest : public ::testing::Test {
+ protected:
+  engine::MeshRenderer* Add(MeshKind kind, std::shared_ptr<engine::Material> material,
+                            Vector3 position = Vector3{0.0f}, Vector3 scale = Vector3{1.0f}) {
+    engine::GameObject& object = engine.activeScene().CreateGameObject("piece");
+    object.transform().SetPosition(position);
+    object.transform().SetLocalScale(scale);
+    auto& renderer = object.AddComponent<engine::MeshRenderer>(kind, std::move(material));
+    renderers.push_back(&renderer);
+    return &renderer;
+  }
+  static std::shared_ptr<engine::Material> Paint(engine::Color color) {
+    auto material = std::make_shared<engine::Material>();
+    material->SetColor(color);
+    return material;
+  }
+
+  engine::Engine engine;
+  std::vector<engine::MeshRenderer*> renderers;
+};
+
+TEST_F(DrawBatchesTest, OneDrawPerMeshTextureAndFacing) {
+  const auto red = Paint(engine::Color::red());
+  const auto blue = Paint(engine::Color::blue());
+  auto pictured = Paint(engine::Color::white());
+  pictured->SetMainTexture(std::make_shared<engine::Texture2D>());
+  Add(MeshKind::Box, red);
+  Add(MeshKind::Cylinder, red);
+  Add(MeshKind::Box, blue, {5, 0, 0});
+  Add(MeshKind::Box, pictured);
+  Add(MeshKind::Box, red, {0, 0, 0}, {-1, 1, 1});
+  Add(MeshKind::Box, nullptr);
+
+  const auto batches = engine::BuildDrawBatches(renderers, Vector3{0.0f});
+  ASSERT_EQ(batches.size(), 4u);
+  EXPECT_EQ(batches[0].mesh, MeshKind::Box);
+  ASSERT_EQ(batches[0].instances.size(), 3u);  // red, blue and the unpainted one
+  EXPECT_EQ(batches[0].instances[1].color, engine::Color::blue());
+  EXPECT_EQ(batches[0].instances[1].localToWorld[3], engine::Vector4(5, 0, 0, 1));
+  EXPECT_EQ(batches[0].instances[2].color, engine::Color::white());
+  EXPECT_EQ(batches[1].mesh, MeshKind::Cylinder);
+  EXPECT_TRUE(std::holds_alternative<std::shared_ptr<engine::Texture2D>>(batches[2].texture));
+  EXPECT_TRUE(batches[3].mirrored);
+  for (const auto& batch : batches) EXPECT_FALSE(batch.transparent);
+}
+
+TEST_F(DrawBatchesTest, SeeThroughRenderersDrawLastFromFarToNear) {
+  const auto glass = Paint({1, 1, 1, 0.5f});
+  Add(MeshKind::Box, glass, {0, 0, 2});
+  Add(MeshKind::Box, Paint(engine::Color::red()), {0, 0, 50});
+  Add(MeshKind::Box, glass, {0, 0, 20});
+  Add(MeshKind::Sphere, glass, {0, 0, 10});
+  Add(MeshKind::Box, glass, {0, 0, 30});
+
+  const auto batches = engine::BuildDrawBatches(renderers, Vector3{0.0f});
+  ASSERT_EQ(batches.size(), 4u);
+  EXPECT_FALSE(batches[0].transparent);
+  // 30 and 20 share a draw; the sphere at 10 comes between them and the box at 2.
+  EXPECT_TRUE(batches[1].transparent);
+  ASSERT_EQ(batches[1].instances.size(), 2u);
+  EXPECT_EQ(batches[1].instances[0].localToWorld[3].z, 30.0f);
+  EXPECT_EQ(batches[1].instances[1].localToWorld[3].z, 20.0f);
+  EXPECT_EQ(batches[2].mesh, MeshKind::Sphere);
+  EXPECT_EQ(batches[3].instances.at(0).localToWorld[3].z, 2.0f);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "tests/window/offscreen_window.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace window_tests {
+
+OffscreenWindow::OffscreenWindow(engine::Engine& engine, int width, int height) {
+  engine::WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  options.videoDriver = "offscreen";
+  std::string error;
+  window_ = engine::GameWindow::Open(options, error);
+  if (!window_) {
+    ADD_FAILURE() << "no offscreen window: " << error;
+    return;
+  }
+  frontEnd_ = std::make_unique<engine::FrontEnd>(engine, *window_);
+}
+
+void OffscreenWindow::Frames(int count, float dt) {
+  for (int frame = 0; frame < count; ++frame) {
+    if (drawn_) window_->Present();
+    frontEnd_->PumpEvents();
+    frontEnd_->Frame(dt);
+    drawn_ = true;
+  }
+}
+
+void OffscreenWindow::Click(engine::Vector2 screenPoint, bool hold) const {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.windowID = SDL_GetWindowID(window_->sdl());
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_PRESSED;
+  event.button.clicks = 1;
+  event.button.x = static_cast<int>(screenPoint.x);
+  event.button.y = window_->height() - 1 - static_cast<int>(screenPoint.y);
+  SDL_PushEvent(&event);
+  if (hold) return;
+  event.type = SDL_MOUSEBUTTONUP;
+  event.button.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+float ColorDistance(const engine::Color& a, const engine::Color& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+PictureBox BoxOf(engine::RectTransform& rect, int height) {
+  const auto corners = rect.GetWorldCorners();
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const auto& corner : corners) {
+    minX = std::min(minX, corner.x);
+    maxX = std::max(maxX, corner.x);
+    minY = std::min(minY, corner.y);
+    maxY = std::max(maxY, corner.y);
+  }
+  return {static_cast<int>(std::ceil(minX)), height - static_cast<int>(std::floor(maxY)),
+          static_cast<int>(std::floor(maxX)), height - static_cast<int>(std::ceil(minY))};
+}
+
+float ShareUnlike(const engine::Picture& picture, const PictureBox& box, const engine::Color& color,
+                  float tolerance) {
+  int unlike = 0;
+  int total = 0;
+  for (int y = std::max(box.top, 0); y < std::min(box.bottom, picture.height); ++y) {
+    for (int x = std::max(box.left, 0); x < std::min(box.right, picture.width); ++x) {
+      ++total;
+      if (ColorDistance(picture.At(x, y), color) > tolerance) ++unlike;
+    }
+  }
+  return total == 0 ? 0.0f : static_cast<float>(unlike) / static_cast<float>(total);
+}
+
+engine::Color AtScreenPoint(const engine::Picture& picture, engine::Vector2 point) {
+  return picture.At(static_cast<int>(point.x), picture.height - 1 - static_cast<int>(point.y));
+}
+
+}  // namespace window_tests

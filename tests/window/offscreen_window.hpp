@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
+#include "platform/render/color.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/window/front_end.hpp"
+#include "platform/window/game_window.hpp"
+#include "platform/window/picture.hpp"
+
+namespace window_tests {
+
+/// A window on SDL's offscreen driver (no display needed) playing `engine`:
+/// frames of a fixed dt, pictures of what they drew, clicks as window events.
+class OffscreenWindow {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 360;
+
+  /// Opens the window; a test failure (and no window) when it cannot.
+  explicit OffscreenWindow(engine::Engine& engine, int width = kWidth, int height = kHeight);
+
+  [[nodiscard]] bool open() const { return frontEnd_ != nullptr; }
+  [[nodiscard]] engine::FrontEnd& frontEnd() { return *frontEnd_; }
+  [[nodiscard]] engine::GameWindow& window() { return *window_; }
+
+  /// Plays `count` frames of `dt` seconds, taking the window's events first.
+  void Frames(int count = 1, float dt = 0.02f);
+  /// What the last frame drew.
+  [[nodiscard]] engine::Picture Capture() const { return window_->Capture(); }
+  /// Queues a press and (unless `hold`) a release of the left button at a
+  /// screen point (pixels from the lower left), for the next frames to take.
+  void Click(engine::Vector2 screenPoint, bool hold = false) const;
+
+ private:
+  std::unique_ptr<engine::GameWindow> window_;
+  std::unique_ptr<engine::FrontEnd> frontEnd_;
+  bool drawn_ = false;
+};
+
+/// The largest difference of the red, green and blue channels.
+[[nodiscard]] float ColorDistance(const engine::Color& a, const engine::Color& b);
+
+/// A box of the picture in its own pixels (x from the left, y from the top).
+struct PictureBox {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+/// Where a UI rectangle is in a picture of a screen `height` pixels high.
+[[nodiscard]] PictureBox BoxOf(engine::RectTransform& rect, int height);
+
+/// The share (0..1) of the box's pixels farther than `tolerance` from `color`.
+[[nodiscard]] float ShareUnlike(const engine::Picture& picture, const PictureBox& box,
+                                const engine::Color& color, float tolerance = 0.08f);
+
+/// The colour of the picture at a screen point (pixels from the lower left).
+[[nodiscard]] engine::Color AtScreenPoint(const engine::Picture& picture, engine::Vector2 point);
+
+}  // namespace window_tests
