@@ -1,4 +1,4 @@
-#include "save/save_inspector.hpp"
+#include "save/save_entries.hpp"
 
 #include <nlohmann/json.hpp>
 
