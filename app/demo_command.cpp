@@ -20,7 +20,7 @@
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
 #include "save/save_file_reader.hpp"
-#include "save/save_inspector.hpp"
+#include "save/save_entries.hpp"
 #include "scenes/day_scene.hpp"
 
 namespace busdrive {
