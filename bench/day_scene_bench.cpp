@@ -14,6 +14,7 @@
 #include "app/demo_command.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
+#include "platform/app/files.hpp"
 #include "platform/core/debug_log.hpp"
 #include "save/player_prefs_util.hpp"
 #include "scenes/day_scene.hpp"
@@ -27,8 +28,7 @@ constexpr int kLongestLevel = 5;
 constexpr int kFramesMeasured = 3000;
 
 std::filesystem::path BenchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "busdrive-bench-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+  return engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
 }
 
 void BM_DaySceneFrameWhileDriving(benchmark::State& state) {

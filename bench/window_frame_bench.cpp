@@ -14,6 +14,7 @@
 #include "app/autopilot.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
+#include "platform/app/files.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
@@ -27,8 +28,7 @@ using Korvane::Game::GameController;
 constexpr float kFrameSeconds = 0.02f;
 
 std::filesystem::path BenchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "busdrive-bench-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+  return engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
 }
 
 void BM_WindowFrameWhileDriving(benchmark::State& state) {

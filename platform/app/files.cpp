@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -72,6 +73,21 @@ bool WriteWhole(const fs::path& file, const char* data, std::size_t size) {
 bool Directory::Exists(const fs::path& folder) {
   std::error_code error;
   return fs::is_directory(folder, error);
+}
+
+std::optional<fs::path> Directory::CreateTemporary(std::string_view prefix) {
+  std::error_code error;
+  const fs::path base = fs::temp_directory_path(error);
+  if (error) {
+    LogFailure("Finding the temporary folder", "", error.message());
+    return std::nullopt;
+  }
+  std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    LogFailure("Creating folder", pattern, std::strerror(errno));
+    return std::nullopt;
+  }
+  return fs::path(pattern);
 }
 
 bool Directory::CreateDirectory(const fs::path& folder) {

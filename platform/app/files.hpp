@@ -24,6 +24,11 @@ class Directory {
   /// As above, only names ending in `extension` (".png"), ignoring case.
   [[nodiscard]] static std::vector<std::string> GetFiles(const std::filesystem::path& folder,
                                                          std::string_view extension);
+  /// A new, empty folder in the system's temporary folder, named `prefix`
+  /// and six random characters; only this process can enter it. nullopt
+  /// (logged) when it cannot be made. The caller removes it.
+  [[nodiscard]] static std::optional<std::filesystem::path> CreateTemporary(
+      std::string_view prefix);
 };
 
 /// Whole-file reads and writes (binary, no newline translation). Failures are

@@ -244,3 +244,17 @@ TEST_F(FilesTest, FailuresAreLoggedAndNeverThrow) {
 }
 
 }  // namespace
+
+TEST(TemporaryFolderTest, EachCallMakesANewEmptyFolderOfItsOwn) {
+  const auto first = engine::Directory::CreateTemporary("busdrive-test-");
+  const auto second = engine::Directory::CreateTemporary("busdrive-test-");
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  for (const auto& folder : {*first, *second}) {
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(folder.filename().string().starts_with("busdrive-test-"));
+    const auto permissions = std::filesystem::status(folder).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::others_all, std::filesystem::perms::none);
+    std::filesystem::remove_all(folder);
+  }
+}
