@@ -13,11 +13,16 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/vehicle/car_controller.hpp"
+#include "scenes/lane_route.hpp"
+#include "scenes/route_layout.hpp"
 
 namespace busdrive {
 namespace {
 
+using Korvane::Game::BusStop;
 using Korvane::Game::GameController;
+using GameMode = GameController::GameMode;
+using GameState = GameController::GameState;
 
 constexpr float kKmhPerMetrePerSecond = 3.6f;
 // Past the bay the route runs on straight, so the pursuit still has a point
@@ -68,28 +73,50 @@ float SteerLock(const engine::CarController& car, float speed) {
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
 
+/// Where something stands on the ground and the way it faces.
+scenes::GroundPose PoseOf(const engine::Transform& transform) {
+  const engine::Vector3 at = transform.position();
+  const engine::Vector3 forward = transform.forward();
+  return {{at.x, at.z}, glm::degrees(std::atan2(forward.x, forward.z))};
+}
+
+/// A start stop of endless mode that shows its icon: the stop the player may park in.
+bool Offered(const BusStop& stop) {
+  return stop.gameObject().activeInHierarchy() && stop.startIcon && stop.startIcon->activeSelf();
+}
+
 }  // namespace
 
 void Autopilot::FixedUpdate() {
   engine::CarController* car = engine::CarController::currentPlayerVehicle();
   const GameController* controller = GameController::Instance();
-  const bool running = car && controller &&
-                       controller->State() == GameController::GameState::Started &&
-                       controller->selectedLevel && car->canControl();
-  if (!running) {
-    if (phase_ != Phase::Waiting) planned_.Reset();
-    phase_ = Phase::Waiting;
-    if (car) Hold(*car);
-    return;
+  bool planned = false;
+  if (car && controller && car->canControl()) {
+    const GameState state = controller->State();
+    if (state == GameState::Started && controller->selectedLevel) {
+      if (planned_ != controller->selectedLevel) PlanLevel(controller->selectedLevel);
+      planned = true;
+    } else if (state == GameState::Starting && controller->Mode() != GameMode::Levels && town_) {
+      planned = (target_ && Offered(*target_)) || PlanToOfferedStop(*car, *controller);
+    }
   }
-  if (phase_ == Phase::Waiting || planned_ != controller->selectedLevel) {
-    Plan(controller->selectedLevel);
+  if (planned) {
+    Drive(*car);
+  } else {
+    Wait(car);
   }
-  Drive(*car);
 }
 
-void Autopilot::Plan(const engine::Ref<Korvane::Game::Level>& planned) {
+void Autopilot::Wait(engine::CarController* car) {
+  planned_.Reset();
+  target_.Reset();
+  phase_ = Phase::Waiting;
+  if (car) Hold(*car);
+}
+
+void Autopilot::PlanLevel(const engine::Ref<Korvane::Game::Level>& planned) {
   planned_ = planned;
+  target_.Reset();
   const Korvane::Game::Level& level = *planned;
   route_.clear();
   if (level.path) {
@@ -101,15 +128,44 @@ void Autopilot::Plan(const engine::Ref<Korvane::Game::Level>& planned) {
       }
     }
   }
-  if (level.end) {
-    const engine::Transform& bay = level.end->transform();
-    const engine::Vector3 centre = Flat(bay.position());
+  FinishRoute(level.end ? &level.end->transform() : nullptr);
+  phase_ = Phase::Driving;
+}
+
+bool Autopilot::PlanToOfferedStop(const engine::CarController& car,
+                                  const GameController& controller) {
+  const scenes::GroundPose bus = PoseOf(car.transform());
+  std::optional<scenes::LaneRoute> best;
+  BusStop* chosen = nullptr;
+  for (const Korvane::Game::BusStopContainer& container : controller.stopContainers) {
+    for (BusStop* stop : container.ManagedStops()) {
+      if (!Offered(*stop)) continue;
+      auto way = scenes::PlanLaneRoute(*town_, bus, PoseOf(stop->transform()));
+      if (way && (!best || way->length < best->length)) {
+        best = std::move(way);
+        chosen = stop;
+      }
+    }
+  }
+  if (!chosen) return false;
+  target_ = chosen;
+  planned_.Reset();
+  route_.clear();
+  for (const engine::Vector2 point : best->points) route_.push_back(scenes::OnGround(point));
+  FinishRoute(&chosen->transform());
+  phase_ = Phase::ToStop;
+  return true;
+}
+
+void Autopilot::FinishRoute(const engine::Transform* bay) {
+  if (bay) {
+    const engine::Vector3 centre = Flat(bay->position());
     // The route's last point stands in the bay: the bay's own centre replaces it.
     if (route_.size() > 1 && glm::length(route_.back() - centre) < kRunOut * 0.25f) {
       route_.pop_back();
     }
     route_.push_back(centre);
-    route_.push_back(centre + Flat(bay.forward()) * kRunOut);
+    route_.push_back(centre + Flat(bay->forward()) * kRunOut);
   }
   along_.assign(route_.size(), 0.0f);
   for (std::size_t i = 1; i < route_.size(); ++i) {
@@ -118,7 +174,6 @@ void Autopilot::Plan(const engine::Ref<Korvane::Game::Level>& planned) {
   bayAlong_ = route_.size() >= 2 ? along_[route_.size() - 2] : 0.0f;
   rearLeg_ = 0;
   centreLeg_ = 0;
-  phase_ = Phase::Driving;
 }
 
 float Autopilot::Progress(const engine::Vector3& position, std::size_t& leg) const {

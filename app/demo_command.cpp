@@ -14,35 +14,39 @@
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
+#include "platform/app/files.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/ui/pointer_events.hpp"
+#include "platform/ui/selectable.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
-#include "save/save_file_reader.hpp"
 #include "save/save_entries.hpp"
+#include "save/save_file_reader.hpp"
 #include "scenes/day_scene.hpp"
+#include "scenes/picker_builder.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace busdrive {
 namespace {
 
 using Korvane::Game::GameController;
+using Korvane::UI::UIController;
 using Korvane::Utils::InspectedEntry;
 using GameState = GameController::GameState;
 
 // Beyond its time limit a level gets this long for the count-downs and the
 // engine's start before the demo gives up on it.
 constexpr float kLevelMarginSeconds = 30.0f;
+// Endless mode's free drive gets this long to reach an offered stop.
+constexpr float kFreeDriveSeconds = 180.0f;
 
 /// A fresh folder under the system's temporary directory, removed with its
 /// content when done.
 class TemporaryFolder {
  public:
-  TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "busdrive-demo-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
+  TemporaryFolder() : path_(engine::Directory::CreateTemporary("busdrive-demo-").value_or("")) {}
   ~TemporaryFolder() {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
@@ -112,6 +116,24 @@ float Budget(const GameController& controller) {
   return (level ? level->minutes * 60.0f + level->seconds : 0.0f) + kLevelMarginSeconds;
 }
 
+/// Plays the selected level from its start to its result; true when it was finished.
+bool PlayToResult(HeadlessSession& session, Timeline& timeline, std::ostream& out) {
+  const GameController* controller = GameController::Instance();
+  if (!controller) return false;
+  const std::size_t ended = timeline.outcomes().size();
+  const bool over = session.RunUntil(
+      [&] {
+        timeline.Poll();
+        return timeline.outcomes().size() > ended;
+      },
+      Budget(*controller));
+  if (!over) {
+    out << fmt::format("the level did not end within {:.0f} s; giving up\n", Budget(*controller));
+    return false;
+  }
+  return timeline.outcomes().back() == GameState::Finished;
+}
+
 /// Plays the loaded scene's levels; true when every level played was finished.
 bool PlayLevels(HeadlessSession& session, const DemoOptions& options, Timeline& timeline,
                 std::ostream& out) {
@@ -121,18 +143,7 @@ bool PlayLevels(HeadlessSession& session, const DemoOptions& options, Timeline& 
     // The scene's first frame starts the controller, which loads the level.
     session.RunUntil([&] { return static_cast<bool>(controller->selectedLevel); },
                      HeadlessSession::kFrameSeconds);
-    const std::size_t ended = timeline.outcomes().size();
-    const bool over = session.RunUntil(
-        [&] {
-          timeline.Poll();
-          return timeline.outcomes().size() > ended;
-        },
-        Budget(*controller));
-    if (!over) {
-      out << fmt::format("the level did not end within {:.0f} s; giving up\n", Budget(*controller));
-      return false;
-    }
-    if (timeline.outcomes().back() != GameState::Finished) return false;
+    if (!PlayToResult(session, timeline, out)) return false;
     if (played + 1 == options.levels) break;
     if (controller->Mode() != GameController::GameMode::Levels) {
       out << "that was the last numbered level; the next start of the scene is endless mode\n";
@@ -145,25 +156,67 @@ bool PlayLevels(HeadlessSession& session, const DemoOptions& options, Timeline& 
   return true;
 }
 
-DemoRun Play(const DemoOptions& options, const std::filesystem::path& folder, std::ostream& out) {
+bool PickerShown() {
+  const UIController* hub = UIController::Instance();
+  return hub && hub->playLevel && hub->playLevel->activeInHierarchy();
+}
+
+/// Endless mode: the free drive to an offered stop, the level picker's play
+/// button, then the endless level to its result; true when it was finished.
+bool PlayEndless(HeadlessSession& session, Timeline& timeline, std::ostream& out) {
+  const bool offered = session.RunUntil(
+      [&] {
+        timeline.Poll();
+        return PickerShown();
+      },
+      kFreeDriveSeconds);
+  if (!offered) {
+    out << fmt::format("no offered stop was reached within {:.0f} s; giving up\n",
+                       kFreeDriveSeconds);
+    return false;
+  }
+  engine::Transform* found =
+      UIController::Instance()->playLevel->transform().Find(scenes::kPickerPlayButton);
+  auto* play = found ? found->gameObject().GetComponent<engine::Button>() : nullptr;
+  if (!play) {
+    out << "the level picker has no play button; nothing to play\n";
+    return false;
+  }
+  timeline.Note("pressing play");
+  // What the event system delivers for a tap on the button.
+  play->OnPointerClick(engine::PointerEventData{});
+  return PlayToResult(session, timeline, out);
+}
+
+/// What the save holds before the scene loads: a level select's choice, or
+/// for endless mode what finishing the last numbered level leaves.
+void StoreStart(const DemoOptions& options, int levelCount) {
+  const int active = options.endless ? levelCount - 1 : options.level - 1;
+  Korvane::Utils::PlayerPrefsUtil::SetGameMode(options.endless ? Korvane::Game::GameMode::Infinite
+                                                               : Korvane::Game::GameMode::Levels);
+  Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(active);
+  engine::PlayerPrefs::SetInt(std::string(Korvane::Utils::PrefKeys::TruckLevelID), active);
+}
+
+DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
+             const std::filesystem::path& folder, std::ostream& out) {
   const QuietConsole quiet;
   bool finished = false;
   DemoRun run;
   {
     HeadlessSession session(folder);
     if (options.seed) engine::Random::InitState(*options.seed);
-    // What a level select does: numbered levels, the level to play and its
-    // record number.
-    Korvane::Utils::PlayerPrefsUtil::SetGameMode(Korvane::Game::GameMode::Levels);
-    Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(options.level - 1);
-    engine::PlayerPrefs::SetInt(std::string(Korvane::Utils::PrefKeys::TruckLevelID),
-                                options.level - 1);
+    StoreStart(options, static_cast<int>(content.levels.size()));
     scenes::RegisterDayScene(session.engine());
     Timeline timeline(out);
     session.engine().LoadScene(scenes::kDaySceneName);
     if (GameController::Instance()) {
-      session.engine().activeScene().CreateGameObject("Autopilot").AddComponent<Autopilot>();
-      finished = PlayLevels(session, options, timeline, out);
+      session.engine()
+          .activeScene()
+          .CreateGameObject("Autopilot")
+          .AddComponent<Autopilot>(content.town);
+      finished = options.endless ? PlayEndless(session, timeline, out)
+                                 : PlayLevels(session, options, timeline, out);
     } else {
       timeline.Poll();
       out << scenes::kDaySceneName << " has no game controller; nothing to play\n";
@@ -189,6 +242,10 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
     out << fmt::format("demo: --level must be 1 to {} and --levels at least 1\n", count);
     return {};
   }
+  if (options.endless && (options.level != 1 || options.levels != 1)) {
+    out << "demo: --endless plays one endless level; it goes without --level and --levels\n";
+    return {};
+  }
   const TemporaryFolder temporary;
   const std::filesystem::path folder =
       options.saveDir ? std::filesystem::path(*options.saveDir) : temporary.path();
@@ -196,16 +253,26 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
     out << "demo: cannot create a temporary save folder\n";
     return {};
   }
-  out << fmt::format("busdrive demo: {}, numbered level {} of {}, {} level{} in a row; {}\n",
-                     scenes::kDaySceneName, options.level, count, options.levels,
-                     options.levels == 1 ? "" : "s",
-                     options.saveDir ? "save folder " + folder.string()
-                                     : std::string("a fresh save in a temporary folder"));
+  const std::string save = options.saveDir ? "save folder " + folder.string()
+                                           : std::string("a fresh save in a temporary folder");
+  if (options.endless) {
+    out << fmt::format("busdrive demo: {}, endless mode after the last of {} numbered levels; {}\n",
+                       scenes::kDaySceneName, count, save);
+  } else {
+    out << fmt::format("busdrive demo: {}, numbered level {} of {}, {} level{} in a row; {}\n",
+                       scenes::kDaySceneName, options.level, count, options.levels,
+                       options.levels == 1 ? "" : "s", save);
+  }
   const auto before = Snapshot(folder);
-  const DemoRun run = Play(options, folder, out);
+  const DemoRun run = Play(options, *content.data, folder, out);
   PrintChanges(before, Snapshot(folder), out);
-  out << (run.exitCode == 0 ? "every level played was finished\n"
-                            : "not every level was finished\n");
+  if (options.endless) {
+    out << (run.exitCode == 0 ? "the endless level was finished\n"
+                              : "the endless level was not finished\n");
+  } else {
+    out << (run.exitCode == 0 ? "every level played was finished\n"
+                              : "not every level was finished\n");
+  }
   return run;
 }
 
@@ -221,13 +288,19 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode) {
 
 void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   CLI::App* demo = app.add_subcommand(
-      "demo",
-      "Play numbered levels of Day_Scene headless with the autopilot and print the timeline");
+      "demo", "Play levels of Day_Scene headless with the autopilot and print the timeline");
   const auto options = std::make_shared<busdrive::DemoOptions>();
-  demo->add_option("--level", options->level, "Numbered level to start at (1-based)")
-      ->check(CLI::PositiveNumber);
-  demo->add_option("--levels", options->levels, "How many levels to play in a row")
-      ->check(CLI::PositiveNumber);
+  CLI::Option* level =
+      demo->add_option("--level", options->level, "Numbered level to start at (1-based)")
+          ->check(CLI::PositiveNumber);
+  CLI::Option* levels =
+      demo->add_option("--levels", options->levels, "How many levels to play in a row")
+          ->check(CLI::PositiveNumber);
+  demo->add_flag("--endless", options->endless,
+                 "Endless mode, as after the last numbered level: drive to an offered stop, "
+                 "take its level in the level picker and play it")
+      ->excludes(level)
+      ->excludes(levels);
   demo->add_option("--save-dir", options->saveDir,
                    "Save folder (default: a fresh one in a temporary folder, removed afterwards)");
   demo->add_option("--seed", options->seed, "Seed of the game's random numbers");

@@ -15,6 +15,9 @@ struct DemoOptions {
   int level = 1;
   /// How many levels to play in a row, each after the last through "next level".
   int levels = 1;
+  /// Endless mode instead of numbered levels: one endless level, reached by
+  /// free drive to an offered stop and started from the level picker.
+  bool endless = false;
   /// The save folder; none for a fresh save in a temporary folder, removed afterwards.
   std::optional<std::string> saveDir;
   /// Seeds the game's random numbers when set.
@@ -23,7 +26,7 @@ struct DemoOptions {
 
 /// What a demo run came to.
 struct DemoRun {
-  /// 0 when every level played was finished, else 1.
+  /// 0 when every level played (or the endless level) was finished, else 1.
   int exitCode = 1;
   /// Frames played and the game time they stand for (unscaled seconds).
   std::uint64_t frames = 0;
@@ -38,14 +41,22 @@ struct DemoRun {
 /// as it happens, then the saved entries that changed. Returns 0 when every
 /// level played was finished, else 1 (a failed level, a level that did not
 /// end in time, or a scene that could not be played).
+///
+/// With `options.endless` it stores what a save has after the last numbered
+/// level (the Infinite mode, the last level active) instead, so the scene
+/// starts in endless mode; the autopilot drives by the roads to the nearest
+/// offered stop and parks there, the level picker's offer is printed, the
+/// demo presses its play button and the autopilot plays that endless level
+/// to its result. Returns 0 when it was finished.
 DemoRun PlayDemo(const DemoOptions& options, std::ostream& out);
 /// PlayDemo's exit code.
 int RunDemo(const DemoOptions& options, std::ostream& out);
 
 }  // namespace busdrive
 
-/// Adds `demo [--level N] [--levels K] [--save-dir DIR] [--seed S]`, which
-/// runs RunDemo and sets `exitCode` to its result. A program-wide
+/// Adds `demo [--level N] [--levels K] [--endless] [--save-dir DIR] [--seed S]`
+/// (`--endless` goes without `--level` and `--levels`), which runs RunDemo and sets `exitCode` to
+/// its result. A program-wide
 /// `--save-dir` counts too. `exitCode` must outlive `app`.
 void RegisterDemoCommand(CLI::App& app, int& exitCode);
 

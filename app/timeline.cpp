@@ -9,6 +9,7 @@
 #include "game/bus_stop.hpp"
 #include "game/level.hpp"
 #include "game/waypoint.hpp"
+#include "map/pick_level_ui.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/graphic.hpp"
@@ -45,6 +46,35 @@ std::string OneLine(std::string text) {
 
 bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); }
 
+bool FreeDrive(const GameController& controller) {
+  return controller.Mode() != GameController::GameMode::Levels &&
+         controller.State() == GameController::GameState::Starting;
+}
+
+/// "level 3" for a numbered level, the level's own name for an endless one.
+std::string LevelName(const GameController& controller) {
+  if (controller.Mode() == GameController::GameMode::Levels || !controller.selectedLevel) {
+    return fmt::format("level {}", controller.ActiveLevelNum + 1);
+  }
+  return controller.selectedLevel->gameObject().name();
+}
+
+/// The managed stops of every group that pass `keep`, in the groups' order.
+template <class Keep>
+std::vector<const BusStop*> StopsWhere(const GameController& controller, Keep keep) {
+  std::vector<const BusStop*> found;
+  for (const auto& container : controller.stopContainers) {
+    for (const BusStop* stop : container.ManagedStops()) {
+      if (stop->gameObject().activeInHierarchy() && keep(*stop)) found.push_back(stop);
+    }
+  }
+  return found;
+}
+
+std::string TextOf(const engine::Ref<engine::Text>& text) {
+  return text ? text->text() : std::string("(none)");
+}
+
 bool ParkedInBay() {
   return BusStop::front && BusStop::back && BusStop::frontLeft && BusStop::frontRight &&
          BusStop::backLeft && BusStop::backRight;
@@ -68,6 +98,8 @@ void Timeline::Line(const std::string& text) {
   out_ << fmt::format("{:8.2f} s  {}\n", engine::Time::time(), text);
 }
 
+void Timeline::Note(const std::string& text) { Line(text); }
+
 void Timeline::Poll() {
   ReportLog();
   const GameController* controller = GameController::Instance();
@@ -87,6 +119,7 @@ void Timeline::Poll() {
   }
   ReportCheckpoints(*controller);
   ReportParking(*controller);
+  ReportPicker();
   ReportCountDown(*controller);
   ReportInfoBox();
 }
@@ -100,11 +133,27 @@ void Timeline::ReportLog() {
   }
 }
 
+void Timeline::ReportFreeDrive(const GameController& controller) {
+  std::string offered;
+  for (const BusStop* stop : StopsWhere(
+           controller, [](const BusStop& s) { return s.startIcon && s.startIcon->activeSelf(); })) {
+    offered += fmt::format("{}{} ({})", offered.empty() ? "" : ", ", stop->gameObject().name(),
+                           stop->Level ? stop->Level->gameObject().name() : "no level");
+  }
+  const engine::GameObject* bus = engine::GameObject::FindWithTag("Player");
+  Line(fmt::format("free drive in endless mode; offered stops: {}; bus \"{}\"",
+                   offered.empty() ? "none" : offered, bus ? bus->name() : "(none)"));
+}
+
 void Timeline::ReportLevelLoaded(const GameController& controller) {
   const Level* level = controller.selectedLevel.get();
   checkpoints_.clear();
   passed_.clear();
   parked_ = false;
+  if (FreeDrive(controller)) {
+    ReportFreeDrive(controller);
+    return;
+  }
   if (!level) return;
   if (level->path) {
     for (const auto& waypoint : level->path->waypoints) {
@@ -115,17 +164,26 @@ void Timeline::ReportLevelLoaded(const GameController& controller) {
     }
   }
   const engine::GameObject* bus = engine::GameObject::FindWithTag("Player");
-  Line(fmt::format(
-      "level {} loaded: {} -> {} along \"{}\" ({} checkpoints), time limit {}, "
-      "reward {} coins; bus \"{}\"",
-      controller.ActiveLevelNum + 1, NameOf(level->start), NameOf(level->end),
-      level->path ? level->path->gameObject().name() : "(none)", checkpoints_.size(),
-      Clock(level->minutes, level->seconds), level->coins, bus ? bus->name() : "(none)"));
+  const bool endless = controller.Mode() != GameController::GameMode::Levels;
+  Line(
+      fmt::format("{} {}: {} -> {} along \"{}\" ({} checkpoints), time limit {}, "
+                  "reward {} coins; bus \"{}\"",
+                  LevelName(controller), endless ? "started" : "loaded", NameOf(level->start),
+                  NameOf(level->end), level->path ? level->path->gameObject().name() : "(none)",
+                  checkpoints_.size(), Clock(level->minutes, level->seconds), level->coins,
+                  bus ? bus->name() : "(none)"));
 }
 
 void Timeline::ReportState(GameState state, const GameController& controller) {
   if (state == GameState::Started) {
     const Level* level = controller.selectedLevel.get();
+    // An endless level starts with its state Started while its start stop
+    // still boards the passenger; the stop leaves once they have boarded.
+    if (controller.Mode() != GameController::GameMode::Levels && level && level->start &&
+        level->start->gameObject().activeInHierarchy()) {
+      ReportLevelLoaded(controller);
+      return;
+    }
     Line(fmt::format("passenger boarded at {}; clock {}; drive!",
                      level ? NameOf(level->start) : "(none)", ClockOf(controller)));
   } else {
@@ -136,7 +194,7 @@ void Timeline::ReportState(GameState state, const GameController& controller) {
 void Timeline::ReportResult(GameState state, const GameController& controller) {
   outcomes_.push_back(state);
   if (state == GameState::Failed) {
-    Line(fmt::format("level {} failed: the time ran out (clock {})", controller.ActiveLevelNum + 1,
+    Line(fmt::format("{} failed: the time ran out (clock {})", LevelName(controller),
                      ClockOf(controller)));
     return;
   }
@@ -144,9 +202,9 @@ void Timeline::ReportResult(GameState state, const GameController& controller) {
   const auto* wallet = Korvane::Controllers::CoinController::Instance();
   const Level* level = controller.selectedLevel.get();
   Line(
-      fmt::format("level {} finished: {} star{} ({:.1f}% of the time left), +{} coins "
+      fmt::format("{} finished: {} star{} ({:.1f}% of the time left), +{} coins "
                   "(balance {}), time left {}",
-                  controller.ActiveLevelNum + 1, hub ? StarsShown(*hub) : 0,
+                  LevelName(controller), hub ? StarsShown(*hub) : 0,
                   hub && StarsShown(*hub) == 1 ? "" : "s", controller.GetPassedTimePercentage(),
                   level ? level->coins : 0, wallet ? wallet->Coins() : 0, ClockOf(controller)));
 }
@@ -184,9 +242,38 @@ void Timeline::ReportParking(const GameController& controller) {
   const bool parked = ParkedInBay();
   if (parked == parked_) return;
   parked_ = parked;
-  const Level* level = controller.selectedLevel.get();
-  const std::string stop = level ? NameOf(level->end) : "(none)";
-  Line(parked ? "parked in the bay of " + stop : "left the bay of " + stop);
+  if (!parked) {
+    Line("left the bay of " + parkedAt_);
+    return;
+  }
+  if (FreeDrive(controller)) {
+    const auto stops = StopsWhere(controller, [](const BusStop& stop) { return stop.IsTriggered; });
+    parkedAt_ = stops.empty() ? "(none)" : stops.front()->gameObject().name();
+  } else {
+    const Level* level = controller.selectedLevel.get();
+    parkedAt_ = level ? NameOf(level->end) : "(none)";
+  }
+  Line("parked in the bay of " + parkedAt_);
+}
+
+void Timeline::ReportPicker() {
+  const UIController* hub = UIController::Instance();
+  const bool shown = hub && Shown(hub->playLevel);
+  if (shown == pickerShown_) return;
+  pickerShown_ = shown;
+  if (!shown) {
+    Line("level picker closed");
+    return;
+  }
+  const auto* picker = hub->playLevel->GetComponent<Korvane::UI::PickLevelUI>();
+  const GameController* controller = GameController::Instance();
+  const Level* level = controller ? controller->selectedLevel.get() : nullptr;
+  Line(fmt::format("level picker for {} at {}: reward \"{}\", distance \"{}\", time \"{}\"",
+                   level ? level->gameObject().name() : "(none)",
+                   level ? NameOf(level->start) : "(none)",
+                   picker ? TextOf(picker->costText) : "(none)",
+                   picker ? TextOf(picker->distanceText) : "(none)",
+                   picker ? TextOf(picker->timerText) : "(none)"));
 }
 
 void Timeline::ReportInfoBox() {

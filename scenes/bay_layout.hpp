@@ -39,6 +39,11 @@ struct ParkingSlack {
 };
 [[nodiscard]] ParkingSlack SlackOf(const BayData& bay, const BusData& bus);
 
+/// Whether a bus standing at `busPose` touches any of the volumes of the bay at
+/// `bayPose`, seen from above (body and markers against every volume).
+[[nodiscard]] bool MeetsBay(const BayData& bay, const GroundPose& bayPose, const BusData& bus,
+                            const GroundPose& busPose);
+
 /// The height of a bus's markers above the ground (the middle of its body).
 [[nodiscard]] inline float MarkerHeight(const BusData& bus) {
   return bus.groundClearance + bus.bodySize.y * 0.5f;

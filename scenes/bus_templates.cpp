@@ -10,6 +10,9 @@ namespace busdrive::scenes {
 namespace {
 
 constexpr float kTyreWidth = 0.35f;
+// The bus as the maps show it: a bright slab above the roof, longer than wide.
+constexpr float kMapMarkerHeight = 20.0f;
+constexpr engine::Vector3 kMapMarkerSize{7.0f, 0.2f, 14.0f};
 
 void AddMarker(engine::Scene& scene, engine::GameObject& root, const char* name, const char* tag,
                const engine::Vector3& position) {
@@ -35,6 +38,10 @@ void AddLooks(engine::Scene& scene, engine::GameObject& root, const BusData& bus
                  {bus.wheelRadius * 2.0f, kTyreWidth * 0.5f, bus.wheelRadius * 2.0f}, rubber);
     tyre.transform().SetLocalRotation(engine::Euler(0.0f, 0.0f, 90.0f));
   }
+  AddPiece(scene, "Map Marker", &root.transform(), engine::MeshKind::Box,
+           {0.0f, kMapMarkerHeight, 0.0f}, kMapMarkerSize,
+           MakeMaterial("Map Marker", {1.0f, 0.2f, 0.6f, 1.0f}))
+      .SetLayer(kMapLayer);
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/vehicle/car_camera.hpp"
 #include "scenes/bus_templates.hpp"
 #include "scenes/hud_builder.hpp"
+#include "scenes/minimap_builder.hpp"
+#include "scenes/picker_builder.hpp"
 #include "scenes/route_builder.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
@@ -52,7 +55,9 @@ void BuildScenery(engine::Scene& scene, const DaySceneData& data) {
 
   engine::GameObject& eye = scene.CreateGameObject("Main Camera");
   eye.SetTag(engine::Camera::kMainCameraTag);
-  eye.AddComponent<engine::Camera>().SetFieldOfView(data.camera.fieldOfView);
+  auto& camera = eye.AddComponent<engine::Camera>();
+  camera.SetFieldOfView(data.camera.fieldOfView);
+  camera.SetCullingMask(~(1 << kMapLayer));
   auto& follow = eye.AddComponent<engine::CarCamera>();
   engine::CarCameraSettings settings;
   settings.thirdPersonDistance = data.camera.distance;
@@ -132,6 +137,9 @@ void BuildDayScene(engine::Scene& scene, const DaySceneSource& source) {
     return;
   }
   const DaySceneData& data = *load.data;
+  // The maps and the map icon live on pointer events, also where the host
+  // (a headless session) made no event system of its own.
+  scene.engine().System<engine::UIEventSystem>();
   RegisterBusTemplates(scene.engine(), data.buses);
   BuildScenery(scene, data);
   Built built;
@@ -140,7 +148,9 @@ void BuildDayScene(engine::Scene& scene, const DaySceneSource& source) {
   BuildLevels(scene, data, built);
   engine::RectTransform& hud = BuildHudCanvas(scene);
   BuildWallet(scene, hud, data.coinsToStart);
-  BuildHud(scene, hud, data.infoBoxCoolDownTime);
+  Korvane::UI::UIController& hub = BuildHud(scene, hud, data.infoBoxCoolDownTime);
+  BuildMinimap(scene, hud, hub, data.minimap);
+  BuildLevelPicker(scene, hud, hub, data.picker);
   BuildController(scene, data, built);
 }
 

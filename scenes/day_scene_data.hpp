@@ -144,6 +144,32 @@ struct LightData {
   engine::Vector2 angles{50.0f, -30.0f};
 };
 
+/// The minimap: a top-down orthographic camera that centres on the bus each
+/// time the map opens.
+struct MinimapData {
+  /// Camera height above the ground, metres.
+  float height = 200.0f;
+  /// View sizes (half the visible height, metres): at each opening, the
+  /// closest and the widest the zoom buttons may reach, and the step per press.
+  float defaultSize = 150.0f;
+  float minSize = 100.0f;
+  float maxSize = 225.0f;
+  float zoomStep = 25.0f;
+  /// Metres the view moves per gesture event of a drag on the map.
+  float panStep = 2.0f;
+};
+
+/// The level picker of endless mode and its map view of the town.
+struct PickerData {
+  /// Height and view size of its camera over the town's centre, metres.
+  float height = 250.0f;
+  float viewSize = 185.0f;
+  /// Metres the view moves per gesture event of a drag on it.
+  float panStep = 2.0f;
+  /// Route length shown per waypoint of the offered route, metres.
+  int metresPerWaypoint = 25;
+};
+
 /// Everything of the scene, in the file's order.
 struct DaySceneData {
   TownData town;
@@ -161,6 +187,8 @@ struct DaySceneData {
   int coinsToStart = 500;
   /// Seconds an info box message blocks the next one.
   float infoBoxCoolDownTime = 5.0f;
+  MinimapData minimap;
+  PickerData picker;
 };
 
 }  // namespace busdrive::scenes

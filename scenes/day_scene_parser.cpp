@@ -192,6 +192,27 @@ void ReadScenery(DataReader& reader, const json& root, DaySceneData& out) {
   }
 }
 
+void ReadMaps(DataReader& reader, const json& root, MinimapData& minimap, PickerData& picker) {
+  if (const json* section = Section(reader, root, "minimap")) {
+    for (const auto& [key, field] : {
+             std::pair{"height", &minimap.height},
+             {"defaultSize", &minimap.defaultSize},
+             {"minSize", &minimap.minSize},
+             {"maxSize", &minimap.maxSize},
+             {"zoomStep", &minimap.zoomStep},
+             {"panStep", &minimap.panStep},
+         }) {
+      reader.ReadPositive(*section, key, "minimap", *field);
+    }
+  }
+  if (const json* section = Section(reader, root, "picker")) {
+    reader.ReadPositive(*section, "height", "picker", picker.height);
+    reader.ReadPositive(*section, "viewSize", "picker", picker.viewSize);
+    reader.ReadPositive(*section, "panStep", "picker", picker.panStep);
+    reader.ReadPositive(*section, "metresPerWaypoint", "picker", picker.metresPerWaypoint);
+  }
+}
+
 }  // namespace
 
 bool ParseDaySceneData(std::string_view text, DataReader& reader, DaySceneData& out) {
@@ -230,6 +251,7 @@ bool ParseDaySceneData(std::string_view text, DataReader& reader, DaySceneData& 
       reader, root, "buses", "top level", "bus", out.buses,
       [&](const json& item, const std::string& label) { return ReadBus(reader, item, label); });
   ReadScenery(reader, root, out);
+  ReadMaps(reader, root, out.minimap, out.picker);
   return reader.errors().size() == faultsBefore;
 }
 

@@ -137,6 +137,23 @@ void CheckLevel(const LevelData& level, const std::string& entry, const Index& i
   }
 }
 
+// An endless level starts while its state already counts parking, so a bus
+// spawned touching a bay would have its boarding count-down cancelled there.
+void CheckSpawnClearOfBays(const DaySceneData& data, const LevelData& level,
+                           const std::string& entry, DataReader& reader) {
+  for (const StopGroupData& group : data.stopGroups) {
+    for (const StopData& stop : group.stops) {
+      const auto bus = std::find_if(data.buses.begin(), data.buses.end(), [&](const BusData& b) {
+        return MeetsBay(data.bay, stop.bay, b, level.spawn);
+      });
+      if (bus == data.buses.end()) continue;
+      reader.Fault(entry, fmt::format("its spawn puts bus \"{}\" in the bay of stop \"{}\"; an "
+                                      "endless level must start clear of every bay",
+                                      bus->templateName, stop.name));
+    }
+  }
+}
+
 void CheckLevels(const DaySceneData& data, const Index& index, DataReader& reader) {
   if (data.levels.empty()) reader.Fault("top level", "\"levels\" is empty");
   for (std::size_t i = 0; i < data.levels.size(); ++i) {
@@ -146,6 +163,7 @@ void CheckLevels(const DaySceneData& data, const Index& index, DataReader& reade
     const LevelData& level = data.endlessLevels[i];
     const std::string entry = fmt::format("endless level {}", i + 1);
     CheckLevel(level, entry, index, reader);
+    CheckSpawnClearOfBays(data, level, entry, reader);
     const auto group = index.groups.find(level.group);
     if (group == index.groups.end()) {
       reader.Fault(entry, fmt::format("its stop group \"{}\" does not exist", level.group));
@@ -181,6 +199,29 @@ void CheckBuses(const DaySceneData& data, DataReader& reader) {
               [](const BusData& bus) -> const std::string& { return bus.templateName; });
 }
 
+// A map camera below a rooftop would show the inside of the building.
+void CheckMapCamera(const TownData& town, float height, std::string_view entry,
+                    DataReader& reader) {
+  const auto tallest = std::max_element(town.buildingHeights.begin(), town.buildingHeights.end());
+  if (tallest != town.buildingHeights.end() && height <= *tallest) {
+    reader.Fault(entry, fmt::format("\"height\" {} m is not above the tallest building ({} m)",
+                                    height, *tallest));
+  }
+}
+
+void CheckMaps(const DaySceneData& data, DataReader& reader) {
+  const MinimapData& minimap = data.minimap;
+  CheckMapCamera(data.town, minimap.height, "minimap", reader);
+  if (minimap.minSize >= minimap.maxSize) {
+    reader.Fault("minimap", fmt::format("\"minSize\" {} must be below \"maxSize\" {}",
+                                        minimap.minSize, minimap.maxSize));
+  } else if (minimap.defaultSize < minimap.minSize || minimap.defaultSize > minimap.maxSize) {
+    reader.Fault("minimap", fmt::format("\"defaultSize\" {} is outside the zoom limits {} to {}",
+                                        minimap.defaultSize, minimap.minSize, minimap.maxSize));
+  }
+  CheckMapCamera(data.town, data.picker.height, "picker", reader);
+}
+
 }  // namespace
 
 bool ValidateDaySceneData(const DaySceneData& data, DataReader& reader) {
@@ -190,6 +231,7 @@ bool ValidateDaySceneData(const DaySceneData& data, DataReader& reader) {
   CheckRoutes(data, reader);
   CheckLevels(data, IndexOf(data), reader);
   CheckBuses(data, reader);
+  CheckMaps(data, reader);
   if (data.coinsToStart < 0) {
     reader.Fault("wallet", fmt::format("\"coinsToStart\" below zero ({})", data.coinsToStart));
   }

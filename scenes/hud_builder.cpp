@@ -1,6 +1,5 @@
 #include "scenes/hud_builder.hpp"
 
-#include <functional>
 #include <string>
 
 #include "game/game_controller.hpp"
@@ -8,7 +7,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/selectable.hpp"
-#include "scenes/button_binding.hpp"
+#include "scenes/ui_parts.hpp"
 #include "ui/info_box.hpp"
 #include "ui/sort_order_canvas.hpp"
 
@@ -20,70 +19,14 @@ using engine::Vector2;
 constexpr Vector2 kReferenceResolution{1920.0f, 1080.0f};
 // Result and service screens draw on layers of their own, above the HUD.
 constexpr int kScreenLayerOrder = 1;
-const engine::Color kPanelColor{0.08f, 0.1f, 0.14f, 0.85f};
-const engine::Color kTextColor = engine::Color::white();
-
-/// A rectangle anchored at one point of its parent, its pivot on that point.
-engine::RectTransform& Box(engine::Scene& scene, std::string name, engine::RectTransform& parent,
-                           Vector2 anchor, Vector2 position, Vector2 size) {
-  engine::RectTransform& rect = engine::RectTransform::Create(scene, std::move(name), &parent);
-  rect.SetAnchors(anchor, anchor);
-  rect.SetPivot(anchor);
-  rect.SetAnchoredPosition(position);
-  rect.SetSizeDelta(size);
-  return rect;
-}
-
-/// A rectangle covering its parent.
-engine::RectTransform& Cover(engine::Scene& scene, std::string name,
-                             engine::RectTransform& parent) {
-  engine::RectTransform& rect = engine::RectTransform::Create(scene, std::move(name), &parent);
-  rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-  rect.SetSizeDelta({0.0f, 0.0f});
-  return rect;
-}
-
-engine::Image& Paint(engine::RectTransform& rect, const engine::Color& color) {
-  auto& image = rect.gameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
-  return image;
-}
-
-engine::Text& Write(engine::RectTransform& rect, std::string text, int fontSize) {
-  auto& label = rect.gameObject().AddComponent<engine::Text>();
-  label.SetText(std::move(text));
-  label.SetFontSize(fontSize);
-  label.SetAlignment(engine::TextAnchor::MiddleCenter);
-  label.SetColor(kTextColor);
-  return label;
-}
-
-/// A labelled button that runs `action` when clicked.
-void AddButton(engine::Scene& scene, engine::RectTransform& parent, std::string label,
-               Vector2 anchor, Vector2 position, std::function<void()> action) {
-  engine::RectTransform& rect = Box(scene, label + " Button", parent, anchor, position, {320, 90});
-  Paint(rect, {0.15f, 0.55f, 0.25f, 1.0f});
-  rect.gameObject().AddComponent<engine::Button>();
-  rect.gameObject().AddComponent<ButtonBinding>(std::move(action));
-  Write(Cover(scene, "Label", rect), std::move(label), 36);
-}
 
 /// A hidden screen on a layer of its own that stops game time while shown.
 engine::RectTransform& Screen(engine::Scene& scene, std::string name, engine::RectTransform& hud,
                               Vector2 size) {
-  engine::RectTransform& rect = Box(scene, std::move(name), hud, {0.5f, 0.5f}, {0, 0}, size);
-  Paint(rect, kPanelColor);
-  auto& layer = rect.gameObject().AddComponent<engine::Canvas>();
-  layer.SetOverrideSorting(true);
-  layer.SetSortingOrder(kScreenLayerOrder);
-  rect.gameObject().AddComponent<Korvane::UI::SortOrderCanvas>().canvas = layer;
-  rect.gameObject().SetActive(false);
+  engine::RectTransform& rect = PanelOnLayer(scene, std::move(name), hud, size, kScreenLayerOrder);
+  rect.gameObject().AddComponent<Korvane::UI::SortOrderCanvas>().canvas =
+      rect.gameObject().GetComponent<engine::Canvas>();
   return rect;
-}
-
-engine::GameObject& Hidden(engine::RectTransform& rect) {
-  rect.gameObject().SetActive(false);
-  return rect.gameObject();
 }
 
 void CallController(void (Korvane::Game::GameController::*operation)()) {
@@ -142,14 +85,9 @@ void BuildMessages(engine::Scene& scene, engine::RectTransform& hud,
   });
   hub.infoBox = info;
   Hidden(box);
-
-  engine::RectTransform& minimap =
-      Box(scene, "Minimap Indicator", hud, {1.0f, 0.0f}, {-40, 40}, {140, 140});
-  Paint(minimap, {1.0f, 0.85f, 0.1f, 1.0f});
-  hub.minimapIndicatior = Hidden(minimap);
 }
 
-engine::Image& Gauge(engine::Scene& scene, engine::RectTransform& hud, std::string name,
+engine::Image& Gauge(engine::Scene& scene, engine::RectTransform& hud, const std::string& name,
                      Vector2 position, const engine::Color& color, float fill) {
   engine::RectTransform& frame =
       Box(scene, name + " Gauge", hud, {0.0f, 1.0f}, position, {360, 36});

@@ -20,8 +20,9 @@ Korvane::Controllers::CoinController& BuildWallet(engine::Scene& scene, engine::
 /// success screen with its three star panels and a next-level button, the
 /// failure screen with a restart button, the clock panel with the timer
 /// text, the boarding count-down panel with its text, the info box with a
-/// close button, the pause overlay, the service panel, the fuel indicator,
-/// the minimap indicator and the fuel and damage gauges. The result and
+/// close button, the pause overlay, the service panel, the fuel indicator
+/// and the fuel and damage gauges (the minimap indicator and the level
+/// picker come with the maps: BuildMinimap, BuildLevelPicker). The result and
 /// service screens stop game time while shown and draw above the rest.
 /// Panels start hidden; the gauges show. Build it before the game
 /// controller, so the hub listens before the first state is raised.

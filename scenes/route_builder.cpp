@@ -13,6 +13,8 @@ using Korvane::Game::Waypoint;
 using WaypointType = Waypoint::WaypointType;
 
 constexpr float kMarkerHeight = 2.5f;
+// Large enough to be seen on a map of the whole town.
+constexpr engine::Vector3 kMapDotSize{5.0f, 0.1f, 5.0f};
 
 const char* TypeName(WaypointType type) {
   switch (type) {
@@ -63,7 +65,8 @@ void AddMarker(engine::Scene& scene, Waypoint& waypoint, const RouteMaterials& m
 RouteMaterials RouteMaterials::Make() {
   return {MakeMaterial("Checkpoint", engine::Color::white()),
           MakeMaterial("Route Arrow", {0.2f, 0.5f, 1.0f, 1.0f}),
-          MakeMaterial("Route Sign", {1.0f, 0.6f, 0.1f, 1.0f})};
+          MakeMaterial("Route Sign", {1.0f, 0.6f, 0.1f, 1.0f}),
+          MakeMaterial("Map Dot", engine::Color::white())};
 }
 
 Korvane::Game::WaypointsContainer& BuildRoute(engine::Scene& scene, engine::Transform& parent,
@@ -82,6 +85,9 @@ Korvane::Game::WaypointsContainer& BuildRoute(engine::Scene& scene, engine::Tran
       volume.SetIsTrigger(true);
       volume.SetSize(checkpoints.size);
       volume.SetCenter({0.0f, checkpoints.size.y * 0.5f, 0.0f});
+      AddPiece(scene, "map dot", &child.transform(), engine::MeshKind::Cylinder,
+               {0.0f, checkpoints.size.y, 0.0f}, kMapDotSize, materials.mapDot)
+          .SetLayer(kMapLayer);
     }
     auto& waypoint = child.AddComponent<Waypoint>();
     waypoint.type = laid.type;

@@ -15,13 +15,16 @@ struct RouteMaterials {
   std::shared_ptr<engine::Material> point;
   std::shared_ptr<engine::Material> arrow;
   std::shared_ptr<engine::Material> sign;
+  /// The checkpoints' dots on the maps.
+  std::shared_ptr<engine::Material> mapDot;
   static RouteMaterials Make();
 };
 
 /// Builds a route under `parent`: a WaypointsContainer whose children are
 /// the waypoints of LayOutRoute, in driving order, facing the way of travel,
 /// each with the marker of its type; the checkpoints (`Point`s) also carry a
-/// trigger volume of the checkpoint size, the only waypoints that react.
+/// trigger volume of the checkpoint size, the only waypoints that react, and
+/// a white dot that only the map cameras draw.
 Korvane::Game::WaypointsContainer& BuildRoute(engine::Scene& scene, engine::Transform& parent,
                                               const RouteData& route,
                                               const CheckpointData& checkpoints,

@@ -12,6 +12,10 @@
 
 namespace busdrive::scenes {
 
+/// The layer of what only the map cameras draw (the bus's map marker, the
+/// routes' map dots); the main camera leaves it out.
+inline constexpr int kMapLayer = 8;
+
 /// A material of one colour, to share between renderers.
 [[nodiscard]] std::shared_ptr<engine::Material> MakeMaterial(std::string name,
                                                              const engine::Color& color);

@@ -121,6 +121,49 @@ TEST(DemoCommand, PlaysLevelsInARowAndExitsZeroWhenEveryOneWasFinished) {
   EXPECT_TRUE(std::filesystem::exists(save / "prefs.sqlite")) << "the given folder keeps the save";
 }
 
+TEST(DemoCommand, EndlessDrivesToAnOfferTakesItInThePickerAndFinishesIt) {
+  const CommandRun run = Command({"demo", "--endless", "--seed", "7"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  // In the order they happen.
+  std::size_t at = 0;
+  for (const char* fragment : {
+           "busdrive demo: Day_Scene, endless mode after the last of 5 numbered levels; ",
+           "free drive in endless mode; offered stops: Market Southbound (Endless Level 1 "
+           "(Market)), Station Southbound (Endless Level 3 (Station)), ",
+           "parked in the bay of Station Southbound",
+           "level picker for Endless Level 3 (Station) at Station Southbound: reward \"$ 120\", "
+           "distance \"325 m\", time \"1:0\"",
+           "pressing play",
+           "Endless Level 3 (Station) started: Station Southbound -> Harbour Westbound along "
+           "\"Station to Harbour\" (10 checkpoints), time limit 01:00, reward 120 coins",
+           "boarding count-down: 1",
+           "passenger boarded at Station Southbound; clock 01:00; drive!",
+           "checkpoint 10/10 passed",
+           "parked in the bay of Harbour Westbound",
+           "Endless Level 3 (Station) finished: ",
+           "+120 coins (balance 620)",
+           "saved entries that changed:\n",
+           "  Game_1_0_GameMode = 1 (enciphered int, new)\n",
+           "the endless level was finished\n",
+       }) {
+    const std::size_t found = run.out.find(fragment, at);
+    EXPECT_NE(found, std::string::npos) << fragment << "\n" << run.out;
+    if (found != std::string::npos) at = found;
+  }
+  EXPECT_EQ(run.out.find("TotalPassed"), std::string::npos) << "an endless level keeps no records";
+}
+
+TEST(DemoCommand, EndlessGoesWithoutTheNumberedLevelChoices) {
+  EXPECT_THROW(Command({"demo", "--endless", "--levels", "2"}), CLI::ExcludesError);
+  busdrive::DemoOptions options;
+  options.endless = true;
+  options.level = 3;
+  std::ostringstream out;
+  EXPECT_EQ(busdrive::RunDemo(options, out), 1);
+  EXPECT_EQ(out.str(),
+            "demo: --endless plays one endless level; it goes without --level and --levels\n");
+}
+
 TEST(DemoCommand, ALevelBeyondTheNumberedOnesExitsOne) {
   const CommandRun run = Command({"demo", "--level", "6"});
   EXPECT_EQ(run.exitCode, 1);

@@ -31,16 +31,11 @@ using Korvane::Game::GameController;
 using Korvane::Game::Level;
 using Korvane::Game::Waypoint;
 
-const busdrive::scenes::DaySceneData& Data() {
-  static const auto data = *busdrive::scenes::LoadBuiltInDayScene().data;
-  return data;
-}
-
 TEST_F(DaySceneTest, HoldsTheLevelsStopGroupsAndBusesOfItsData) {
   ASSERT_NO_FATAL_FAILURE(Load());
   const GameController& controller = Controller();
-  EXPECT_EQ(controller.levels.size(), Data().levels.size());
-  ASSERT_EQ(controller.stopContainers.size(), Data().stopGroups.size());
+  EXPECT_EQ(controller.levels.size(), ShippedData().levels.size());
+  ASSERT_EQ(controller.stopContainers.size(), ShippedData().stopGroups.size());
   std::size_t endless = 0;
   for (const auto& container : controller.stopContainers) {
     EXPECT_EQ(container.stops.size(), 2u);
@@ -50,7 +45,7 @@ TEST_F(DaySceneTest, HoldsTheLevelsStopGroupsAndBusesOfItsData) {
       EXPECT_EQ(level->type, Korvane::Game::LevelType::Inifinte);
     }
   }
-  EXPECT_EQ(endless, Data().endlessLevels.size());
+  EXPECT_EQ(endless, ShippedData().endlessLevels.size());
   EXPECT_EQ(controller.vehicles, (std::vector<std::string>{"City Bus", "Coach"}));
   for (const std::string& name : controller.vehicles) EXPECT_TRUE(engine().HasTemplate(name));
   EXPECT_EQ(Problems(), "");
@@ -87,6 +82,7 @@ TEST_F(DaySceneTest, TheHubHasEveryPanelWithOnlyTheGaugesShownBeforeBoarding) {
       {"service panel", hub.buyGas},
       {"fuel indicator", hub.fuelIndicatior},
       {"minimap indicator", hub.minimapIndicatior},
+      {"level picker", hub.playLevel},
   };
   for (const auto& [name, panel] : panels) {
     SCOPED_TRACE(name);
@@ -100,7 +96,7 @@ TEST_F(DaySceneTest, TheHubHasEveryPanelWithOnlyTheGaugesShownBeforeBoarding) {
   ASSERT_TRUE(hub.fuelFilledImage && hub.damageFilledImage);
   EXPECT_TRUE(hub.fuelFilledImage->gameObject().activeInHierarchy());
   EXPECT_TRUE(hub.damageFilledImage->gameObject().activeInHierarchy());
-  EXPECT_FLOAT_EQ(hub.infoBoxCoolDownTime, Data().infoBoxCoolDownTime);
+  EXPECT_FLOAT_EQ(hub.infoBoxCoolDownTime, ShippedData().infoBoxCoolDownTime);
 }
 
 TEST_F(DaySceneTest, HasAMainCameraFollowingTheBusAndSunlight) {
@@ -108,7 +104,7 @@ TEST_F(DaySceneTest, HasAMainCameraFollowingTheBusAndSunlight) {
   engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
   EXPECT_NE(camera->GetComponent<engine::CarCamera>(), nullptr);
-  EXPECT_FLOAT_EQ(camera->fieldOfView(), Data().camera.fieldOfView);
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), ShippedData().camera.fieldOfView);
   const auto* sun = engine().FindObjectOfType<engine::Light>();
   ASSERT_NE(sun, nullptr);
   EXPECT_EQ(sun->type(), engine::LightType::Directional);
@@ -170,8 +166,8 @@ TEST_F(DaySceneTest, ALoadedLevelShowsOnlyItsStopsAndRouteWithTheBusAtItsSpawnPo
     SCOPED_TRACE(route->gameObject().name());
     EXPECT_EQ(route->gameObject().activeSelf(), route == level.path.get());
   }
-  const engine::Vector3 spawn{Data().levels[2].spawn.position.x, 0.0f,
-                              Data().levels[2].spawn.position.y};
+  const engine::Vector3 spawn{ShippedData().levels[2].spawn.position.x, 0.0f,
+                              ShippedData().levels[2].spawn.position.y};
   const engine::Vector3 at = engine::GameObject::FindWithTag("Player")->transform().position();
   EXPECT_LT(glm::length(engine::Vector3{at.x, 0.0f, at.z} - spawn), 0.1f);
 }

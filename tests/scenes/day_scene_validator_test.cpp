@@ -118,11 +118,34 @@ const FaultCase kFaults[] = {
      "fixture.json: town: \"avenues\" must be in ascending order"},
     {"NegativeStartingBalance", [](json& d) { d["wallet"]["coinsToStart"] = -1; },
      "fixture.json: wallet: \"coinsToStart\" below zero (-1)"},
+    {"EndlessSpawnInTheStartBay",
+     [](json& d) {
+       d["endlessLevels"][2]["spawn"]["position"] = {46.5, 0};
+     },
+     "fixture.json: endless level 3: its spawn puts bus \"City Bus\" in the bay of stop "
+     "\"Station Southbound\"; an endless level must start clear of every bay"},
+    {"EndlessSpawnTouchingAnotherBay",
+     [](json& d) {
+       // Only the longer coach reaches the volumes of the bay ahead.
+       d["endlessLevels"][2]["spawn"]["position"] = {-53.5, 12.9};
+     },
+     "fixture.json: endless level 3: its spawn puts bus \"Coach\" in the bay of stop "
+     "\"Market Southbound\"; an endless level must start clear of every bay"},
+    {"MinimapLimitsReversed", [](json& d) { d["minimap"]["minSize"] = 300; },
+     "fixture.json: minimap: \"minSize\" 300 must be below \"maxSize\" 225"},
+    {"MinimapDefaultBeyondTheLimits", [](json& d) { d["minimap"]["defaultSize"] = 90; },
+     "fixture.json: minimap: \"defaultSize\" 90 is outside the zoom limits 100 to 225"},
+    {"MapCameraAmongTheRoofs", [](json& d) { d["picker"]["height"] = 26; },
+     "fixture.json: picker: \"height\" 26 m is not above the tallest building (26 m)"},
     // Faults of form: missing, mistyped and out-of-range fields.
     {"MissingField", [](json& d) { d["levels"][0].erase("coins"); },
      "fixture.json: level 1: \"coins\" is missing"},
     {"MissingSection", [](json& d) { d.erase("routes"); },
      "fixture.json: top level: \"routes\" is missing"},
+    {"MissingMapField", [](json& d) { d["minimap"].erase("zoomStep"); },
+     "fixture.json: minimap: \"zoomStep\" is missing"},
+    {"WaypointLengthOfZero", [](json& d) { d["picker"]["metresPerWaypoint"] = 0; },
+     "fixture.json: picker: \"metresPerWaypoint\" must be above zero, not 0"},
     {"NumberAsText", [](json& d) { d["levels"][0]["minutes"] = "two"; },
      "fixture.json: level 1: \"minutes\" must be a number, not a string"},
     {"FractionalCoins", [](json& d) { d["levels"][0]["coins"] = 2.5; },
