@@ -27,13 +27,10 @@ using Korvane::Game::GameController;
 constexpr int kLongestLevel = 5;
 constexpr int kFramesMeasured = 3000;
 
-std::filesystem::path BenchFolder() {
-  return engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
-}
-
 void BM_DaySceneFrameWhileDriving(benchmark::State& state) {
   engine::Debug::SetConsoleEnabled(false);
-  const std::filesystem::path folder = BenchFolder();
+  const std::filesystem::path folder =
+      engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
   {
     busdrive::HeadlessSession session(folder);
     Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(kLongestLevel - 1);

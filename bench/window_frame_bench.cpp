@@ -27,13 +27,10 @@ using Korvane::Game::GameController;
 
 constexpr float kFrameSeconds = 0.02f;
 
-std::filesystem::path BenchFolder() {
-  return engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
-}
-
 void BM_WindowFrameWhileDriving(benchmark::State& state) {
   engine::Debug::SetConsoleEnabled(false);
-  const std::filesystem::path folder = BenchFolder();
+  const std::filesystem::path folder =
+      engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
   {
     busdrive::HeadlessSession session(folder);
     engine::WindowOptions options;
