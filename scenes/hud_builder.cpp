@@ -8,6 +8,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/selectable.hpp"
 #include "scenes/ui_parts.hpp"
+#include "ui/finish_level.hpp"
 #include "ui/info_box.hpp"
 #include "ui/sort_order_canvas.hpp"
 
@@ -36,7 +37,9 @@ void CallController(void (Korvane::Game::GameController::*operation)()) {
 void BuildResultScreens(engine::Scene& scene, engine::RectTransform& hud,
                         Korvane::UI::UIController& hub) {
   engine::RectTransform& success = Screen(scene, "Success Screen", hud, {900, 560});
-  Write(Box(scene, "Title", success, {0.5f, 1.0f}, {0, -30}, {800, 90}), "Level complete", 56);
+  auto& successWords = success.gameObject().AddComponent<Korvane::UI::FinishLevel>();
+  successWords.levelNumText =
+      Write(Box(scene, "Title", success, {0.5f, 1.0f}, {0, -30}, {800, 90}), "", 56);
   const char* stars[] = {"1 Star", "2 Stars", "3 Stars"};
   engine::Ref<engine::GameObject>* panels[] = {&hub.finishSuccess1Star, &hub.finishSuccess2Star,
                                                &hub.finishSuccess3Star};
@@ -45,14 +48,24 @@ void BuildResultScreens(engine::Scene& scene, engine::RectTransform& hud,
     Write(panel, std::string(static_cast<std::size_t>(i + 1), '*'), 120);
     *panels[i] = Hidden(panel);
   }
-  AddButton(scene, success, "Next Level", {0.5f, 0.0f}, {0, 40},
-            [] { CallController(&Korvane::Game::GameController::NextLevel); });
+  // The next-level and endless buttons share a place: one of them leads on.
+  successWords.nextLevelButton = AddButton(scene, success, "Next Level", {0.5f, 0.0f}, {0, 40}, [] {
+    CallController(&Korvane::Game::GameController::NextLevel);
+  });
+  successWords.goInifinityButton = AddButton(scene, success, "Endless", {0.5f, 0.0f}, {0, 40}, [] {
+    if (auto* hub = Korvane::UI::UIController::Instance()) hub->ShowFinishSuccess(false);
+    CallController(&Korvane::Game::GameController::PlayInfiniteMode);
+  });
   hub.finishSuccess = success.gameObject();
 
   engine::RectTransform& failure = Screen(scene, "Failure Screen", hud, {900, 460});
-  Write(Box(scene, "Title", failure, {0.5f, 1.0f}, {0, -30}, {800, 90}), "Time is up", 56);
-  AddButton(scene, failure, "Restart", {0.5f, 0.0f}, {0, 40},
-            [] { CallController(&Korvane::Game::GameController::RestartGame); });
+  auto& failureWords = failure.gameObject().AddComponent<Korvane::UI::FinishLevel>();
+  failureWords.levelNumText =
+      Write(Box(scene, "Title", failure, {0.5f, 1.0f}, {0, -30}, {800, 90}), "", 56);
+  engine::Button& retry = AddButton(scene, failure, "Restart", {0.5f, 0.0f}, {0, 40}, [] {
+    CallController(&Korvane::Game::GameController::RestartGame);
+  });
+  failureWords.retryButtonText = retry.gameObject().GetComponentInChildren<engine::Text>();
   hub.finishFailed = failure.gameObject();
 
   engine::RectTransform& service = Screen(scene, "Service Panel", hud, {900, 560});

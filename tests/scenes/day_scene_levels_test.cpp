@@ -15,6 +15,8 @@
 #include "platform/vehicle/car_controller.hpp"
 #include "save/pref_keys.hpp"
 #include "tests/scenes/day_scene_fixture.hpp"
+#include "platform/ui/selectable.hpp"
+#include "ui/finish_level.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace scene_tests {
@@ -76,6 +78,12 @@ TEST_P(DaySceneLevelTest, TheAutopilotFinishesTheLevelInsideItsTimeLimit) {
       engine::PlayerPrefs::GetInt(std::string(Korvane::Utils::PrefKeys::Words::Star) + record), 1);
   EXPECT_EQ(Korvane::Controllers::CoinController::Instance()->Coins(),
             kStartingCoins + level.coins);
+  const auto* words = hub->finishSuccess->GetComponent<Korvane::UI::FinishLevel>();
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->levelNumText->text(), "Level " + std::to_string(number) + " Completed!");
+  const bool last = number == static_cast<int>(controller.levels.size());
+  EXPECT_EQ(words->nextLevelButton->interactable(), !last);
+  EXPECT_EQ(words->goInifinityButton->gameObject().activeSelf(), last);
   EXPECT_TRUE(atRest) << "the bus stops in the bay";
   EXPECT_NE(countDownAtRest, "1") << "it stops early in the count-down";
   EXPECT_EQ(phaseAtRest, busdrive::Autopilot::Phase::Parked);
