@@ -21,6 +21,7 @@
 #include "scenes/route_builder.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/settings_builder.hpp"
 #include "scenes/stop_builder.hpp"
 #include "scenes/town_builder.hpp"
 
@@ -63,6 +64,7 @@ void BuildScenery(engine::Scene& scene, const DaySceneData& data) {
   settings.thirdPersonDistance = data.camera.distance;
   settings.thirdPersonHeight = data.camera.height;
   follow.SetSettings(settings);
+  BuildSettingsLoader(scene, eye);
 }
 
 void BuildStops(engine::Scene& scene, const DaySceneData& data, Built& built) {

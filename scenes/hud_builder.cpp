@@ -7,10 +7,10 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/selectable.hpp"
+#include "scenes/settings_builder.hpp"
 #include "scenes/ui_parts.hpp"
 #include "ui/finish_level.hpp"
 #include "ui/info_box.hpp"
-#include "ui/sort_order_canvas.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -21,13 +21,9 @@ constexpr Vector2 kReferenceResolution{1920.0f, 1080.0f};
 // Result and service screens draw on layers of their own, above the HUD.
 constexpr int kScreenLayerOrder = 1;
 
-/// A hidden screen on a layer of its own that stops game time while shown.
 engine::RectTransform& Screen(engine::Scene& scene, std::string name, engine::RectTransform& hud,
                               Vector2 size) {
-  engine::RectTransform& rect = PanelOnLayer(scene, std::move(name), hud, size, kScreenLayerOrder);
-  rect.gameObject().AddComponent<Korvane::UI::SortOrderCanvas>().canvas =
-      rect.gameObject().GetComponent<engine::Canvas>();
-  return rect;
+  return ModalScreen(scene, std::move(name), hud, size, kScreenLayerOrder);
 }
 
 void CallController(void (Korvane::Game::GameController::*operation)()) {
@@ -155,6 +151,7 @@ Korvane::UI::UIController& BuildHud(engine::Scene& scene, engine::RectTransform&
   BuildClocks(scene, hud, hub);
   BuildMessages(scene, hud, hub);
   BuildResultScreens(scene, hud, hub);
+  BuildPauseMenu(scene, hud, kScreenLayerOrder);
   return hub;
 }
 

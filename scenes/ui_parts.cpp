@@ -2,6 +2,7 @@
 
 #include "platform/ui/canvas.hpp"
 #include "scenes/button_binding.hpp"
+#include "ui/sort_order_canvas.hpp"
 
 namespace busdrive::scenes {
 
@@ -66,6 +67,15 @@ engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
   layer.SetOverrideSorting(true);
   layer.SetSortingOrder(sortingOrder);
   Hidden(rect);
+  return rect;
+}
+
+engine::RectTransform& ModalScreen(engine::Scene& scene, std::string name,
+                                   engine::RectTransform& hud, engine::Vector2 size,
+                                   int sortingOrder) {
+  engine::RectTransform& rect = PanelOnLayer(scene, std::move(name), hud, size, sortingOrder);
+  rect.gameObject().AddComponent<Korvane::UI::SortOrderCanvas>().canvas =
+      rect.gameObject().GetComponent<engine::Canvas>();
   return rect;
 }
 

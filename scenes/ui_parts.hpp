@@ -49,6 +49,12 @@ engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
                                     engine::RectTransform& hud, engine::Vector2 size,
                                     int sortingOrder);
 
+/// A hidden panel on a UI layer of its own at `sortingOrder` that, while
+/// shown, draws above the rest and stops game time.
+engine::RectTransform& ModalScreen(engine::Scene& scene, std::string name,
+                                   engine::RectTransform& hud, engine::Vector2 size,
+                                   int sortingOrder);
+
 /// Deactivates the rectangle's object and returns it.
 engine::GameObject& Hidden(engine::RectTransform& rect);
 

@@ -1,0 +1,135 @@
+#include "scenes/settings_builder.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/camera_effects.hpp"
+#include "platform/ui/dropdown.hpp"
+#include "platform/ui/selectable.hpp"
+#include "scenes/ui_parts.hpp"
+#include "settings/settings.hpp"
+
+namespace busdrive::scenes {
+namespace {
+
+using engine::Vector2;
+
+constexpr Vector2 kPanelSize{900.0f, 720.0f};
+constexpr Vector2 kRowSize{800.0f, 80.0f};
+constexpr Vector2 kControlSize{360.0f, 70.0f};
+constexpr float kRowStep = 100.0f;
+constexpr float kAmbientClipSeconds = 30.0f;
+
+/// Keeps a control's value subscription for as long as the control lives.
+class ValueBinding : public engine::Component {
+ public:
+  explicit ValueBinding(engine::Connection connection) : connection_(std::move(connection)) {}
+
+ private:
+  engine::Connection connection_;
+};
+
+/// A labelled row at `row` (0 = top) of the panel; returns the control's rectangle.
+engine::RectTransform& Row(engine::Scene& scene, engine::RectTransform& panel, int row,
+                           const std::string& label) {
+  engine::RectTransform& line = Box(scene, label + " Row", panel, {0.5f, 1.0f},
+                                    {0.0f, -130.0f - kRowStep * static_cast<float>(row)}, kRowSize);
+  engine::Text& text = Write(Box(scene, "Label", line, {0.0f, 0.5f}, {0, 0}, {420, 70}), label, 36);
+  text.SetAlignment(engine::TextAnchor::MiddleLeft);
+  engine::RectTransform& control = Box(scene, label, line, {1.0f, 0.5f}, {0, 0}, kControlSize);
+  Paint(control, kButtonColor);
+  return control;
+}
+
+engine::Toggle& Switch(engine::Scene& scene, engine::RectTransform& panel, int row,
+                       const std::string& label, engine::Ref<Settings> settings,
+                       void (Settings::*save)()) {
+  engine::RectTransform& rect = Row(scene, panel, row, label);
+  auto& toggle = rect.gameObject().AddComponent<engine::Toggle>();
+  rect.gameObject().AddComponent<ValueBinding>(
+      toggle.onValueChanged.Subscribe([settings, save](bool) {
+        if (settings) ((*settings).*save)();
+      }));
+  return toggle;
+}
+
+engine::Dropdown& List(engine::Scene& scene, engine::RectTransform& panel, int row,
+                       const std::string& label, const std::vector<std::string>& choices,
+                       engine::Ref<Settings> settings, void (Settings::*store)()) {
+  engine::RectTransform& rect = Row(scene, panel, row, label);
+  auto& list = rect.gameObject().AddComponent<engine::Dropdown>();
+  list.SetCaptionText(&Write(Cover(scene, "Caption", rect), "", 34));
+  list.AddOptions(choices);
+  rect.gameObject().AddComponent<ValueBinding>(
+      list.onValueChanged.Subscribe([settings, store](int) {
+        if (settings) ((*settings).*store)();
+      }));
+  return list;
+}
+
+}  // namespace
+
+engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTransform& parent) {
+  engine::RectTransform& panel =
+      Box(scene, "Settings Panel", parent, {0.5f, 0.5f}, {0, 0}, kPanelSize);
+  Paint(panel, kPanelColor);
+  Write(Box(scene, "Title", panel, {0.5f, 1.0f}, {0, -20}, {800, 90}), "Settings", 56);
+  auto& settings = panel.gameObject().AddComponent<Settings>();
+  const engine::Ref<Settings> ref = &settings;
+  settings.AmbientSound =
+      Switch(scene, panel, 0, "Ambient sound", ref, &Settings::Set_AmbientSound);
+  settings.Shaft = Switch(scene, panel, 1, "Sun shafts", ref, &Settings::Set_Shaft);
+  settings.amplifyColor = Switch(scene, panel, 2, "Bloom", ref, &Settings::Set_AmplifyColor);
+  settings.qualityDrop =
+      List(scene, panel, 3, "Quality", {std::begin(kQualityChoices), std::end(kQualityChoices)},
+           ref, &Settings::SetQualityLevel);
+  settings.resolutionDrop = List(scene, panel, 4, "Resolution",
+                                 {std::begin(kResolutionChoices), std::end(kResolutionChoices)},
+                                 ref, &Settings::SetResolution);
+  engine::Ref<engine::GameObject> panelObject = panel.gameObject();
+  AddButton(scene, panel, "Close", {0.5f, 0.0f}, {0, 30}, [panelObject] {
+    if (panelObject) panelObject->SetActive(false);
+  });
+  Hidden(panel);
+  return panel;
+}
+
+void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera) {
+  camera.AddComponent<engine::SunShafts>();
+  camera.AddComponent<engine::Bloom>();
+  engine::GameObject& object = scene.CreateGameObject("Settings Loader");
+  auto& loader = object.AddComponent<SettingsLoader>();
+  loader.mainCamera = camera.GetComponent<engine::Camera>();
+  auto& ambient = object.AddComponent<engine::AudioSource>();
+  ambient.SetClip(std::make_shared<engine::AudioClip>("Ambient", kAmbientClipSeconds));
+  ambient.SetLoop(true);
+  loader.AmbiantSound = &ambient;
+}
+
+void BuildPauseMenu(engine::Scene& scene, engine::RectTransform& hud, int sortingOrder) {
+  engine::RectTransform& menu = ModalScreen(scene, "Pause Menu", hud, {900, 620}, sortingOrder);
+  engine::Ref<engine::GameObject> menuObject = menu.gameObject();
+  Write(Box(scene, "Title", menu, {0.5f, 1.0f}, {0, -30}, {800, 100}), "Paused", 64);
+  AddButton(scene, menu, "Resume", {0.5f, 0.5f}, {0, 40}, [menuObject] {
+    if (menuObject) menuObject->SetActive(false);
+  });
+  // The panel is made last so that it draws over the buttons and takes their clicks.
+  auto panel = std::make_shared<engine::Ref<engine::GameObject>>();
+  AddButton(scene, menu, "Settings", {0.5f, 0.5f}, {0, -80}, [panel] {
+    if (*panel) (*panel)->SetActive(true);
+  });
+  *panel = BuildSettingsPanel(scene, menu).gameObject();
+  AddButton(scene, hud, "Pause", {1.0f, 1.0f}, {-40, -120},
+            [menuObject] {
+              if (menuObject) menuObject->SetActive(true);
+            },
+            {200, 70});
+}
+
+}  // namespace busdrive::scenes
