@@ -52,7 +52,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
   pixel[3] = ToByte(color.a);
 }
 
-bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, int maxSide) {
   const auto fail = [this](std::string_view reason) {
     Debug::LogError(fmt::format("Texture2D.LoadImage(\"{}\"): {}", name_, reason));
     return false;
@@ -70,8 +70,9 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
     return fail(fmt::format("not a picture ({})", stbi_failure_reason()));
   }
-  if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
-    return fail(fmt::format("{}x{} pixels is larger than {} a side", width, height, kMaxSize));
+  const int limit = std::min(maxSide, kMaxSize);
+  if (width < 1 || height < 1 || width > limit || height > limit) {
+    return fail(fmt::format("{}x{} pixels is larger than {} a side", width, height, limit));
   }
   std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
       stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);

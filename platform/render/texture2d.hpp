@@ -40,8 +40,9 @@ class Texture2D {
   /// Replaces size and pixels with a decoded PNG, JPEG, BMP, TGA or GIF file
   /// (first frame). On anything else (not a picture, damaged, too large) it
   /// logs an error naming the texture and returns false; the texture is then
-  /// unchanged.
-  bool LoadImage(std::span<const std::uint8_t> bytes);
+  /// unchanged. A picture wider or taller than `maxSide` counts as too large
+  /// and is refused before it is decoded.
+  bool LoadImage(std::span<const std::uint8_t> bytes, int maxSide = kMaxSize);
 
   /// Marks the pixels for upload (after SetPixel).
   void Apply() { ++version_; }
