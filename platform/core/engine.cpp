@@ -1,10 +1,10 @@
 #include "platform/core/engine.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <optional>
 
+#include "platform/core/assert.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/debug_log.hpp"
 
@@ -47,11 +47,22 @@ Engine::~Engine() {
   keptScene_.reset();
   systemIndex_.clear();
   while (!systems_.empty()) systems_.pop_back();
-  currentEngine = previous_;
+  Unlink();
+}
+
+void Engine::Unlink() {
+  ENGINE_ASSERT(currentEngine == this, "engines must be destroyed newest first");
+  // Out of order, the newer engine inherits this one's predecessor.
+  for (Engine** link = &currentEngine; *link; link = &(*link)->previous_) {
+    if (*link == this) {
+      *link = previous_;
+      return;
+    }
+  }
 }
 
 Engine& Engine::Current() {
-  assert(currentEngine && "no engine is running");
+  ENGINE_ASSERT(currentEngine, "no engine is running");
   return *currentEngine;
 }
 
@@ -61,6 +72,8 @@ Engine* Engine::TryCurrent() { return currentEngine; }
 // The frame (see the header for the order).
 
 void Engine::Tick(float deltaTime) {
+  ENGINE_ASSERT(!inFrame_, "Tick was called from inside a frame");
+  if (inFrame_) return;
   inFrame_ = true;
   Clock& clock = clock_;
   ++clock.frameCount;
@@ -144,7 +157,10 @@ void Engine::ForEachStarted(Callback callback) {
 // ---------------------------------------------------------------------------
 // Objects and components.
 
-void Engine::OnObjectCreated(GameObject& object) { tagIndex_[object.tag()].push_back(&object); }
+void Engine::OnObjectCreated(GameObject& object) {
+  object.engine_ = this;
+  tagIndex_[object.tag()].push_back(&object);
+}
 
 void Engine::OnTagChanged(GameObject& object, const std::string& oldTag) {
   std::erase(tagIndex_[oldTag], &object);
@@ -158,6 +174,7 @@ void Engine::OnTagChanged(GameObject& object, const std::string& oldTag) {
 }
 
 void Engine::OnComponentAdded(Component& component) {
+  component.engine_ = this;
   component.order_ = nextOrder_++;
   component.listIndex_ = components_.size();
   components_.push_back(&component);
@@ -219,8 +236,17 @@ void Engine::FlushAwakeQueue() {
 // ---------------------------------------------------------------------------
 // Destruction.
 
+bool Engine::Owns(const Object& object) const {
+  ENGINE_ASSERT(object.engine_ == this, "an object was handed to an engine it does not belong to");
+  return object.engine_ == this;
+}
+
 void Engine::Destroy(Object& object, float delay) {
   if (object.destroyed()) return;
+  if (!Owns(object)) {
+    object.engine().Destroy(object, delay);
+    return;
+  }
   if (delay > 0.0f) {
     delayedDestroys_.push_back({object.handleId(), clock_.time + delay});
   } else {
@@ -230,6 +256,10 @@ void Engine::Destroy(Object& object, float delay) {
 
 void Engine::DestroyImmediate(Object& object) {
   if (object.destroyed()) return;
+  if (!Owns(object)) {
+    object.engine().DestroyImmediate(object);
+    return;
+  }
   if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
     KillObject(*gameObject);
   } else if (auto* component = dynamic_cast<Component*>(&object)) {
@@ -390,6 +420,11 @@ void Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
+  if (object.destroyed()) return;
+  if (!Owns(object)) {
+    object.engine().DontDestroyOnLoad(object);
+    return;
+  }
   GameObject& root = object.transform().root().gameObject();
   if (root.scene_ == keptScene_.get()) return;
   Scene& from = *root.scene_;

@@ -74,7 +74,8 @@ class Engine {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   [[nodiscard]] Scene& activeScene() { return *activeScene_; }
   [[nodiscard]] Scene& keptScene() { return *keptScene_; }
-  /// Keeps a root object (and its children) when a new scene loads.
+  /// Keeps a root object (and its children) when a new scene loads. This and
+  /// the destroys below take objects of this engine only.
   void DontDestroyOnLoad(GameObject& object);
 
   // Templates ---------------------------------------------------------------
@@ -165,6 +166,9 @@ class Engine {
   void RefreshLive(Component& component);
   void SetLive(Component& component, bool live);
 
+  void Unlink();
+  /// Handing another engine's object in is a programmer error.
+  [[nodiscard]] bool Owns(const Object& object) const;
   void RunStarts();
   void RunFixedSteps(float scaledDelta);
   template <class Callback>
@@ -219,15 +223,14 @@ class SceneManager {
 };
 
 /// Unity-style free helpers over the current engine.
-inline void Destroy(Object& object, float delay = 0.0f) {
-  Engine::Current().Destroy(object, delay);
-}
-inline void DestroyImmediate(Object& object) { Engine::Current().DestroyImmediate(object); }
+inline void Destroy(Object& object, float delay = 0.0f) { object.engine().Destroy(object, delay); }
+/// Destroys and DontDestroyOnLoad act on the engine that owns the object.
+inline void DestroyImmediate(Object& object) { object.engine().DestroyImmediate(object); }
 inline GameObject* Instantiate(const std::string& templateName, const Vector3& position,
                                const Quaternion& rotation, Transform* parent = nullptr) {
   return Engine::Current().Instantiate(templateName, position, rotation, parent);
 }
-inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject& object) { object.engine().DontDestroyOnLoad(object); }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   return Engine::Current().FindObjectOfType<T>(includeInactive);

@@ -50,7 +50,8 @@ class [[nodiscard]] Connection {
 
 /// A multicast event. Listeners run in subscription order; a listener added
 /// while the event is raised waits for the next raise, one removed while it
-/// is raised is not called any more. Raising with no listener is a no-op.
+/// is raised is not called any more, and an event destroyed while it is raised
+/// calls no further listener. Raising with no listener is a no-op.
 template <class... Args>
 class Event {
  public:
@@ -59,10 +60,14 @@ class Event {
   Event() : slots_(std::make_shared<Slots>()) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  ~Event() {
+    // A raise still running holds the slots: let it call nobody else.
+    for (auto& entry : slots_->entries) entry->id = 0;
+  }
 
   Connection Subscribe(Handler handler) {
     const std::uint64_t id = ++slots_->nextId;
-    slots_->entries.push_back({id, std::move(handler)});
+    slots_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler)}));
     return Connection(slots_, id);
   }
 
@@ -72,7 +77,10 @@ class Event {
     ++slots->raising;
     const std::size_t count = slots->entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (slots->entries[i].id != 0) slots->entries[i].handler(args...);
+      // Entries live on the heap and are only erased once no raise runs, so a
+      // listener that subscribes (growing the list) keeps its own storage.
+      Entry& entry = *slots->entries[i];
+      if (entry.id != 0) entry.handler(args...);
     }
     if (--slots->raising == 0) slots->Compact();
   }
@@ -80,7 +88,7 @@ class Event {
 
   [[nodiscard]] std::size_t listenerCount() const {
     std::size_t count = 0;
-    for (const auto& entry : slots_->entries) count += entry.id != 0 ? 1 : 0;
+    for (const auto& entry : slots_->entries) count += entry->id != 0 ? 1 : 0;
     return count;
   }
 
@@ -90,17 +98,17 @@ class Event {
     Handler handler;
   };
   struct Slots : detail::EventSlots {
-    std::vector<Entry> entries;
+    std::vector<std::unique_ptr<Entry>> entries;
     std::uint64_t nextId = 0;
     int raising = 0;
     void Remove(std::uint64_t id) override {
       for (auto& entry : entries) {
-        if (entry.id == id) entry.id = 0;
+        if (entry->id == id) entry->id = 0;
       }
       if (raising == 0) Compact();
     }
     void Compact() {
-      std::erase_if(entries, [](const Entry& entry) { return entry.id == 0; });
+      std::erase_if(entries, [](const auto& entry) { return entry->id == 0; });
     }
   };
   std::shared_ptr<Slots> slots_;

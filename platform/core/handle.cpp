@@ -63,6 +63,11 @@ Object::Object() : handle_(detail::RegisterHandle(this)), instanceId_(nextInstan
 
 Object::~Object() { ReleaseHandle(); }
 
+Engine& Object::engine() const {
+  ENGINE_ASSERT(engine_, "the object has not joined a scene yet");
+  return *engine_;
+}
+
 void Object::ReleaseHandle() {
   detail::ReleaseHandle(handle_);
   handle_ = {};

@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/core/assert.hpp"
+
 namespace engine {
 
 /// A generational id: index starts at one so that zero can represent null.
@@ -16,6 +18,7 @@ struct HandleId {
 };
 
 class Object;
+class Engine;
 
 namespace detail {
 /// Registers a live object; the returned id resolves to it until released.
@@ -40,6 +43,9 @@ class Object {
   /// True once destroyed (DestroyImmediate, or Destroy at the frame's end);
   /// memory may outlive this flag until the frame ends.
   [[nodiscard]] bool destroyed() const { return handle_.IsNull(); }
+  /// The engine the object belongs to, from the moment it joins a scene;
+  /// destroying it or keeping it across loads is that engine's business.
+  [[nodiscard]] Engine& engine() const;
 
  private:
   friend class Engine;
@@ -48,6 +54,7 @@ class Object {
 
   HandleId handle_;
   std::uint64_t instanceId_;
+  Engine* engine_ = nullptr;
 };
 
 /// A weak reference: reads null once the object is destroyed, whatever the
@@ -64,8 +71,9 @@ class Ref {
 
   /// The object, or nullptr once destroyed.
   [[nodiscard]] T* get() const { return static_cast<T*>(detail::ResolveHandle(id_)); }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// Dereferencing a null Ref is a programmer error: check it first.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   [[nodiscard]] HandleId id() const { return id_; }
   void Reset() { id_ = {}; }
@@ -77,6 +85,11 @@ class Ref {
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
  private:
+  T* Checked() const {
+    T* object = get();
+    ENGINE_ASSERT(object, "a null or destroyed Ref was dereferenced");
+    return object;
+  }
   HandleId id_;
 };
 

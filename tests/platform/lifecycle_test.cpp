@@ -180,6 +180,61 @@ TEST_F(LifecycleTest, ObjectDestroyingItselfInUpdateFinishesItsCallback) {
   EXPECT_EQ(engine.Find("doomed"), nullptr);
 }
 
+TEST_F(LifecycleTest, FreeHelpersActOnTheEngineThatOwnsTheObject) {
+  enum class Act { Destroy, DestroyImmediate, DestroyComponent, Keep };
+  struct Case {
+    const char* name;
+    Act act;
+    bool objectSurvives;
+    bool componentSurvives;
+  };
+  const Case cases[] = {
+      {"Destroy", Act::Destroy, false, false},
+      {"DestroyImmediate", Act::DestroyImmediate, false, false},
+      {"Destroy of a component", Act::DestroyComponent, true, false},
+      {"DontDestroyOnLoad", Act::Keep, true, true},
+  };
+  engine.RegisterScene("Next", [](engine::Scene&) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& bus = Create("bus");
+    bus.SetTag("Player");
+    Recorder& recorder = Record(bus, "bus");
+    recorder.recordUpdates = true;
+    const Ref<GameObject> busRef(bus);
+    const Ref<Recorder> recorderRef(recorder);
+    {
+      engine::Engine other;  // the newest engine is the current one
+      other.activeScene().CreateGameObject("stranger").SetTag("Player");
+      switch (c.act) {
+        case Act::Destroy:
+          engine::Destroy(bus);
+          break;
+        case Act::DestroyImmediate:
+          engine::DestroyImmediate(bus);
+          break;
+        case Act::DestroyComponent:
+          engine::Destroy(recorder);
+          break;
+        case Act::Keep:
+          engine::DontDestroyOnLoad(bus);
+          break;
+      }
+      other.Tick(kFrame);
+      EXPECT_NE(other.FindWithTag("Player"), nullptr);
+    }
+    Step();  // a deferred destroy lands at the end of the owner's frame
+    if (c.act == Act::Keep) engine.LoadScene("Next");
+    EXPECT_EQ(engine.FindWithTag("Player") != nullptr, c.objectSurvives);
+    EXPECT_EQ(static_cast<bool>(busRef), c.objectSurvives);
+    EXPECT_EQ(static_cast<bool>(recorderRef), c.componentSurvives);
+    journal.Take();
+    Step();
+    EXPECT_EQ(journal.IndexOf("bus.Update") >= 0, c.componentSurvives);
+    if (GameObject* left = busRef.get()) engine.DestroyImmediate(*left);
+  }
+}
+
 TEST_F(LifecycleTest, KeptObjectsSurviveSceneLoadsOthersAreDestroyed) {
   engine.RegisterScene("A", [this](engine::Scene& a) {
     Record(a.CreateGameObject("local"), "local");
