@@ -152,7 +152,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 std::uint64_t Transform::version() const {
-  return parent_ ? std::max(parent_->version(), localVersion_) : localVersion_;
+  // Polled every step for every collider and renderer: a plain walk up.
+  std::uint64_t newest = localVersion_;
+  for (const Transform* link = parent_; link; link = link->parent_) {
+    newest = std::max(newest, link->localVersion_);
+  }
+  return newest;
 }
 
 void Transform::Touch() {
