@@ -1,9 +1,11 @@
-// The save cipher against OpenSSL called directly for the same work: one
-// PBKDF2-HMAC-SHA1 derivation (1000 iterations) and one AES-256-CBC pass per
-// text, plus the hexadecimal form.
+// The save cipher against OpenSSL called directly: with one PBKDF2-HMAC-SHA1
+// derivation (1000 iterations) per text, and with the key derived once (what
+// the cipher's kept key should come close to); each with one AES-256-CBC pass
+// and the hexadecimal form.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +24,21 @@ struct ContextFree {
   void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 
-std::vector<unsigned char> PlainAes(const std::string& input, bool encrypt) {
-  unsigned char key[32];
+using Key = std::array<unsigned char, 32>;
+
+Key DefaultKey() {
+  Key key{};
   const std::string& pass = StringCipherUtil::DefaultPassPhrase();
   const auto& salt = StringCipherUtil::DefaultSalt();
   PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()), salt.data(),
-                    static_cast<int>(salt.size()), 1000, EVP_sha1(), sizeof key, key);
+                    static_cast<int>(salt.size()), 1000, EVP_sha1(), key.size(), key.data());
+  return key;
+}
+
+std::vector<unsigned char> PlainAes(const std::string& input, bool encrypt,
+                                    const Key& key = DefaultKey()) {
   const std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(EVP_CIPHER_CTX_new());
-  EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key,
+  EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(),
                     StringCipherUtil::Instance().InitVectorBytes.data(), encrypt ? 1 : 0);
   std::vector<unsigned char> output(input.size() + 16);
   int written = 0;
@@ -42,9 +51,9 @@ std::vector<unsigned char> PlainAes(const std::string& input, bool encrypt) {
   return output;
 }
 
-std::string PlainEncrypt(const std::string& text) {
+std::string PlainEncrypt(const std::string& text, const Key& key = DefaultKey()) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  const std::vector<unsigned char> bytes = PlainAes(text, true);
+  const std::vector<unsigned char> bytes = PlainAes(text, true, key);
   std::string hex;
   hex.reserve(bytes.size() * 3);
   for (const unsigned char byte : bytes) {
@@ -75,6 +84,12 @@ void BM_PlainOpensslEncrypt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PlainEncrypt("1500"));
 }
 BENCHMARK(BM_PlainOpensslEncrypt)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainOpensslAesOnly(benchmark::State& state) {
+  const Key key = DefaultKey();
+  for (auto _ : state) benchmark::DoNotOptimize(PlainEncrypt("1500", key));
+}
+BENCHMARK(BM_PlainOpensslAesOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_GetIntEncrypted(benchmark::State& state) {
   engine::PreferenceStore store;

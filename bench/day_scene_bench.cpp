@@ -1,6 +1,7 @@
 // Day_Scene: one frame while the autopilot drives a level (logic, physics,
-// the camera's render bookkeeping), and the demo as a whole against the game
-// time it plays. Run from the `bench` preset: build/bench/bench/day_scene_bench.
+// the camera's render bookkeeping), also in a town with 64 times the
+// buildings, and the demo as a whole against the game time it plays. Run
+// from the `bench` preset: build/bench/bench/day_scene_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -27,14 +28,29 @@ using Korvane::Game::GameController;
 constexpr int kLongestLevel = 5;
 constexpr int kFramesMeasured = 3000;
 
+// The shipped town with `perSide` times the buildings along each side of a
+// block (so perSide squared times the buildings), their gaps shrunk to fit.
+busdrive::scenes::DaySceneLoad TownWithMoreBuildings(int perSide) {
+  busdrive::scenes::DaySceneLoad load = busdrive::scenes::LoadBuiltInDayScene();
+  if (load.data) {
+    busdrive::scenes::TownData& town = load.data->town;
+    town.buildingsPerSide *= perSide;
+    town.buildingGap /= static_cast<float>(perSide);
+  }
+  return load;
+}
+
+// Argument: how many buildings along each side of a block per shipped one.
 void BM_DaySceneFrameWhileDriving(benchmark::State& state) {
   engine::Debug::SetConsoleEnabled(false);
+  const int perSide = static_cast<int>(state.range(0));
   const std::filesystem::path folder =
       engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
   {
     busdrive::HeadlessSession session(folder);
     Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(kLongestLevel - 1);
-    busdrive::scenes::RegisterDayScene(session.engine());
+    busdrive::scenes::RegisterDayScene(session.engine(),
+                                       [perSide] { return TownWithMoreBuildings(perSide); });
     session.engine().LoadScene(busdrive::scenes::kDaySceneName);
     session.engine()
         .activeScene()
@@ -56,7 +72,12 @@ void BM_DaySceneFrameWhileDriving(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_DaySceneFrameWhileDriving)->Iterations(kFramesMeasured)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DaySceneFrameWhileDriving)
+    ->ArgName("buildings_per_side_x")
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(kFramesMeasured)
+    ->Unit(benchmark::kMicrosecond);
 
 // The README's main command: level 1 from a fresh save, timeline included.
 void BM_DemoAgainstGameTime(benchmark::State& state) {

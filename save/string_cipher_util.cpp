@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 
@@ -49,16 +50,67 @@ int ToInt(std::size_t size) {
   return static_cast<int>(size);
 }
 
-// The derived key, wiped when it goes out of scope.
+using KeyBytes = std::array<unsigned char, kKeyBytes>;
+
+// PBKDF2 is nearly all of a call's cost and gives the same key for the same
+// material, so the key of the last material used is kept; it is wiped when
+// the material changes and at exit. The lock makes the cache safe to share.
+class KeyCache {
+ public:
+  KeyCache() = default;
+  KeyCache(const KeyCache&) = delete;
+  KeyCache& operator=(const KeyCache&) = delete;
+  ~KeyCache() { Wipe(); }
+
+  void CopyKey(std::string_view passPhrase, std::span<const std::uint8_t> salt, KeyBytes& key) {
+    const std::lock_guard lock(mutex_);
+    if (!valid_ || !Holds(passPhrase, salt)) {
+      Wipe();
+      if (PKCS5_PBKDF2_HMAC(passPhrase.data(), ToInt(passPhrase.size()), salt.data(),
+                            ToInt(salt.size()), kIterations, EVP_sha1(), ToInt(key_.size()),
+                            key_.data()) != 1) {
+        OPENSSL_cleanse(key_.data(), key_.size());
+        Fail("key derivation failed");
+      }
+      passPhrase_.assign(passPhrase);
+      salt_.assign(salt.begin(), salt.end());
+      valid_ = true;
+    }
+    key = key_;
+  }
+
+ private:
+  [[nodiscard]] bool Holds(std::string_view passPhrase, std::span<const std::uint8_t> salt) const {
+    return passPhrase.size() == passPhrase_.size() && salt.size() == salt_.size() &&
+           CRYPTO_memcmp(passPhrase.data(), passPhrase_.data(), passPhrase.size()) == 0 &&
+           CRYPTO_memcmp(salt.data(), salt_.data(), salt.size()) == 0;
+  }
+  void Wipe() {
+    OPENSSL_cleanse(key_.data(), key_.size());
+    OPENSSL_cleanse(passPhrase_.data(), passPhrase_.size());
+    OPENSSL_cleanse(salt_.data(), salt_.size());
+    passPhrase_.clear();
+    salt_.clear();
+    valid_ = false;
+  }
+
+  std::mutex mutex_;
+  bool valid_ = false;
+  KeyBytes key_{};
+  std::string passPhrase_;
+  StringCipherUtil::Bytes salt_;
+};
+
+KeyCache& TheKeyCache() {
+  static KeyCache cache;
+  return cache;
+}
+
+// The key of one call, wiped when it goes out of scope.
 class DerivedKey {
  public:
   DerivedKey(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
-    if (PKCS5_PBKDF2_HMAC(passPhrase.data(), ToInt(passPhrase.size()), salt.data(),
-                          ToInt(salt.size()), kIterations, EVP_sha1(), ToInt(bytes_.size()),
-                          bytes_.data()) != 1) {
-      OPENSSL_cleanse(bytes_.data(), bytes_.size());
-      Fail("key derivation failed");
-    }
+    TheKeyCache().CopyKey(passPhrase, salt, bytes_);
   }
   ~DerivedKey() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
   DerivedKey(const DerivedKey&) = delete;
@@ -67,7 +119,7 @@ class DerivedKey {
   [[nodiscard]] const unsigned char* data() const { return bytes_.data(); }
 
  private:
-  std::array<unsigned char, kKeyBytes> bytes_{};
+  KeyBytes bytes_{};
 };
 
 struct CipherContextFree {

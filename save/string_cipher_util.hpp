@@ -15,8 +15,10 @@ namespace Korvane::Utils {
 /// in CBC mode with PKCS#7 padding and a fixed initialisation vector, cipher
 /// bytes written as upper-case hexadecimal pairs joined by "-". The same text
 /// always gives the same cipher text, which is what lets enciphered key names
-/// serve as lookup keys. Every call derives its key afresh and releases all
-/// OpenSSL state before it returns. Main thread only.
+/// serve as lookup keys. The key of the last pass phrase and salt used is
+/// kept (derived again when they change, wiped then and at exit); every call
+/// releases its OpenSSL state before it returns. Set the defaults on the main
+/// thread; Encrypt and Decrypt may run on any thread.
 class StringCipherUtil {
  public:
   using Bytes = std::vector<std::uint8_t>;

@@ -5,7 +5,21 @@
 
 namespace engine {
 
-Component::~Component() = default;
+namespace {
+std::size_t willRenderReceivers = 0;
+}  // namespace
+
+Component::~Component() {
+  if (willRenderReceiver_) --willRenderReceivers;
+}
+
+std::size_t Component::willRenderReceiverCount() { return willRenderReceivers; }
+
+void Component::CountAsWillRenderReceiver() {
+  if (willRenderReceiver_) return;
+  willRenderReceiver_ = true;
+  ++willRenderReceivers;
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }

@@ -62,6 +62,10 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   virtual void OnWillRenderObject() {}
 
+  /// Components alive whose type overrides OnWillRenderObject; while there are
+  /// none, a camera render that nothing draws can skip its culling.
+  [[nodiscard]] static std::size_t willRenderReceiverCount();
+
  protected:
   Component() = default;
 
@@ -69,6 +73,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class detail::RoutineScheduler;
+  void CountAsWillRenderReceiver();
 
   GameObject* owner_ = nullptr;
   std::uint64_t order_ = 0;    // creation order, the callback order
@@ -77,6 +82,7 @@ class Component : public Object {
   bool awake_ = false;
   bool started_ = false;
   bool live_ = false;
+  bool willRenderReceiver_ = false;
   std::vector<detail::RoutineState*> routines_;
 };
 

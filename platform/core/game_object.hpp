@@ -50,6 +50,10 @@ class GameObject : public Object {
   requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
+    // A type that declares no override names the base's member here.
+    if constexpr (!std::is_same_v<decltype(&T::OnWillRenderObject), void (Component::*)()>) {
+      added.CountAsWillRenderReceiver();
+    }
     Attach(std::move(component));
     return added;
   }

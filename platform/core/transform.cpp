@@ -56,7 +56,12 @@ Matrix4x4 Transform::localMatrix() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+  const std::uint64_t current = version();
+  if (current != worldVersion_) {
+    world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldVersion_ = current;
+  }
+  return world_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -118,6 +123,7 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  Touch();  // the world pose changed with the parent
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -146,7 +152,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 std::uint64_t Transform::version() const {
-  return parent_ ? std::max(parent_->version(), localVersion_) : localVersion_;
+  // Polled every step for every collider and renderer: a plain walk up.
+  std::uint64_t newest = localVersion_;
+  for (const Transform* link = parent_; link; link = link->parent_) {
+    newest = std::max(newest, link->localVersion_);
+  }
+  return newest;
 }
 
 void Transform::Touch() {

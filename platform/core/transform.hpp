@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,8 @@ class GameObject;
 enum class Space { World, Self };
 
 /// Position, rotation and scale of a game object relative to its parent.
-/// World values are derived from the chain of parents on every read.
+/// World values are derived from the chain of parents; the world matrix is
+/// kept until this transform or a parent changes (see version()).
 /// Owned by its GameObject; parent and child links are kept consistent by the
 /// runtime (destroying a parent destroys its children).
 class Transform {
@@ -88,6 +90,9 @@ class Transform {
   Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 localScale_{1.0f};
   std::uint64_t localVersion_ = 0;
+  // localToWorldMatrix() as of worldVersion_ (the maximum: not computed yet).
+  mutable Matrix4x4 world_{1.0f};
+  mutable std::uint64_t worldVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine

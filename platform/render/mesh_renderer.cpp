@@ -9,8 +9,18 @@ MeshRenderer::MeshRenderer(MeshKind mesh, std::shared_ptr<Material> material) : 
   if (material) materials_.push_back(std::move(material));
 }
 
-Bounds MeshRenderer::bounds() const {
-  return TransformBounds(LocalBounds(mesh_), transform().localToWorldMatrix());
+void MeshRenderer::SetMesh(MeshKind mesh) {
+  mesh_ = mesh;
+  boundsVersion_ = UINT64_MAX;
+}
+
+const Bounds& MeshRenderer::bounds() const {
+  const std::uint64_t version = transform().version();
+  if (version != boundsVersion_) {
+    bounds_ = TransformBounds(LocalBounds(mesh_), transform().localToWorldMatrix());
+    boundsVersion_ = version;
+  }
+  return bounds_;
 }
 
 const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,9 +20,10 @@ class MeshRenderer : public Component {
   explicit MeshRenderer(MeshKind mesh = MeshKind::Box, std::shared_ptr<Material> material = {});
 
   [[nodiscard]] MeshKind mesh() const { return mesh_; }
-  void SetMesh(MeshKind mesh) { mesh_ = mesh; }
-  /// The mesh's box in world space, from the transform's current pose and scale.
-  [[nodiscard]] Bounds bounds() const;
+  void SetMesh(MeshKind mesh);
+  /// The mesh's box in world space, from the transform's current pose and
+  /// scale; kept while the transform's version stays the same.
+  [[nodiscard]] const Bounds& bounds() const;
 
   /// The first material in use, or null when there is none.
   [[nodiscard]] const std::shared_ptr<Material>& sharedMaterial() const;
@@ -44,6 +46,8 @@ class MeshRenderer : public Component {
   MeshKind mesh_;
   std::vector<std::shared_ptr<Material>> materials_;
   bool ownsFirst_ = false;
+  mutable Bounds bounds_;
+  mutable std::uint64_t boundsVersion_ = UINT64_MAX;  // the maximum: not computed yet
 };
 
 }  // namespace engine

@@ -51,6 +51,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
   if (const auto& target = camera.targetTexture(); target && !target->IsCreated()) {
     target->Create();
   }
+  // Nothing would see what it culls: no front end draws, no component prepares.
+  if (cameraRendered.listenerCount() == 0 && Component::willRenderReceiverCount() == 0) return;
   rendering_.emplace_back(&camera);
 
   const Frustum frustum{camera.projectionMatrix() * camera.worldToCameraMatrix()};

@@ -20,6 +20,8 @@ class MeshRenderer;
 /// enabled, on a layer in its culling mask, whose bounds meet its view volume;
 /// each of their objects' active components gets OnWillRenderObject once for
 /// that render, and then `cameraRendered` is raised for the front end to draw.
+/// While nothing listens to `cameraRendered` and no component handles
+/// OnWillRenderObject, a render does no culling at all.
 class RenderSystem : public EngineSystem {
  public:
   /// Lists the renderers of the current engine that are already active and enabled.

@@ -61,6 +61,14 @@ Canvas& Canvas::rootCanvas() {
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
+void Canvas::Awake() {
+  if (RectTransform* rect = rectTransform()) rect->canvas_ = this;
+}
+
+void Canvas::OnDestroy() {
+  if (RectTransform* rect = rectTransform(); rect && rect->canvas_ == this) rect->canvas_ = nullptr;
+}
+
 void Canvas::OnEnable() {
   gameObject().scene()->engine().System<detail::CanvasSet>().Add(*this);
   if (isRootCanvas()) {

@@ -50,8 +50,10 @@ class Canvas : public Component {
   [[nodiscard]] Canvas& rootCanvas();
   [[nodiscard]] RectTransform* rectTransform() const;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend class RectTransform;

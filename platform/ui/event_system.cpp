@@ -87,9 +87,7 @@ GameObject* UIEventSystem::RaycastTopmost(Vector2 screenPoint) const {
 }
 
 void UIEventSystem::BeginFrame() {
-  for (Canvas* canvas : RootCanvases()) {
-    if (RectTransform* rect = canvas->rectTransform()) rect->Refresh();
-  }
+  Engine::Current().System<detail::RectTransformSet>().LayOutChanged(RootCanvases());
   if (input_.touchCount() == 0) {
     ProcessMouse();
     return;

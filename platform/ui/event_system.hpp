@@ -13,7 +13,7 @@ class InputState;
 /// Turns the pointers of the input (touches when a finger is down, else the
 /// left mouse button) into pointer events on the UI, at the start of every
 /// frame, after the input has taken in what was fed. Before the events it
-/// re-derives every canvas's layout.
+/// re-derives the layout of what changed (see RectTransform).
 ///
 /// A pointer hits the topmost raycast target under it (see Canvas for the
 /// drawing order); the hit object, or its nearest parent with a handler,

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
@@ -7,6 +8,21 @@
 #include "platform/ui/canvas.hpp"
 
 namespace engine {
+
+// Any RectTransform that comes or goes may be some object's parent rectangle.
+RectTransform::RectTransform() { ++detail::RectTransformSet::generation_; }
+RectTransform::~RectTransform() { ++detail::RectTransformSet::generation_; }
+
+void RectTransform::Awake() {
+  gameObject().scene()->engine().System<detail::RectTransformSet>().Add(*this);
+  Refresh();
+}
+
+void RectTransform::OnDestroy() {
+  if (auto* set = gameObject().scene()->engine().FindSystem<detail::RectTransformSet>()) {
+    set->Remove(*this);
+  }
+}
 
 RectTransform& RectTransform::Create(Scene& scene, std::string name, RectTransform* parent) {
   GameObject& object =
@@ -47,7 +63,14 @@ void RectTransform::SetSizeDelta(Vector2 size) {
 
 RectTransform* RectTransform::parentRect() const {
   const Transform* parent = transform().parent();
-  return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  const std::uint64_t generation = detail::RectTransformSet::generation();
+  if (parent != parentRectOf_ || generation != parentRectGeneration_ ||
+      (parentRect_ && parentRect_->destroyed())) {
+    parentRect_ = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    parentRectOf_ = parent;
+    parentRectGeneration_ = generation;
+  }
+  return parentRect_;
 }
 
 Rect RectTransform::rect() const {
@@ -58,9 +81,7 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::ApplyLayout() {
-  if (Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
-    canvas->DriveRootLayout(*this);
-  }
+  if (canvas_ && canvas_->isRootCanvas()) canvas_->DriveRootLayout(*this);
   const RectTransform* parent = parentRect();
   const Rect area = parent ? parent->rect() : Rect{};
   const Vector2 low = area.min() + area.size() * anchorMin_;
@@ -72,6 +93,7 @@ void RectTransform::ApplyLayout() {
   if (current.x != local.x || current.y != local.y) {
     own.SetLocalPosition({local.x, local.y, current.z});
   }
+  laidOutVersion_ = own.version();
 }
 
 void RectTransform::Refresh() {
@@ -99,5 +121,23 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() {
   return {corner(low.x, low.y), corner(low.x, high.y), corner(high.x, high.y),
           corner(high.x, low.y)};
 }
+
+namespace detail {
+
+void RectTransformSet::Add(RectTransform& rect) { rects_.push_back(&rect); }
+
+void RectTransformSet::Remove(RectTransform& rect) { std::erase(rects_, &rect); }
+
+void RectTransformSet::LayOutChanged(const std::vector<Canvas*>& rootCanvases) {
+  // Screen size and scale reach a root canvas without touching its transform.
+  for (Canvas* canvas : rootCanvases) {
+    if (RectTransform* rect = canvas->rectTransform()) rect->ApplyLayout();
+  }
+  for (RectTransform* rect : rects_) {
+    if (rect->transform().version() != rect->laidOutVersion_) rect->RefreshChain();
+  }
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -380,6 +380,100 @@ TEST_F(RenderTest, BoundsFollowTheTransform) {
   }
 }
 
+// Bounds are kept while the transform's version stays: a parent's move, a
+// move while disabled and a new mesh must all reach the camera's culling.
+TEST_F(RenderTest, KeptBoundsFollowParentsMovesWhileDisabledAndTheMesh) {
+  Camera& camera = MakeCamera("viewer");
+  GameObject& parent = Create("parent");
+  GameObject& object = Create("box", &parent.transform());
+  object.transform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+  MeshRenderer& renderer = object.AddComponent<MeshRenderer>(MeshKind::Box);
+  std::vector<std::string> drawn;
+  engine::Connection connection = engine.System<RenderSystem>().cameraRendered.Subscribe(
+      [&](Camera&, const std::vector<MeshRenderer*>& renderers) {
+        for (MeshRenderer* seen : renderers) drawn.push_back(seen->name());
+      });
+  const auto seen = [&] {
+    drawn.clear();
+    camera.Render();
+    return !drawn.empty();
+  };
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool seen;
+  };
+  const Step steps[] = {
+      {"ahead", [] {}, true},
+      {"parent moved behind the camera",
+       [&] {
+         parent.transform().SetPosition({0.0f, 0.0f, -30.0f});
+       },
+       false},
+      {"parent moved back",
+       [&] {
+         parent.transform().SetPosition({0.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"disabled", [&] { renderer.SetEnabled(false); }, false},
+      {"moved aside while disabled",
+       [&] {
+         object.transform().SetLocalPosition({40.0f, 0.0f, 10.0f});
+       },
+       false},
+      {"enabled again aside", [&] { renderer.SetEnabled(true); }, false},
+      {"disabled and moved ahead while disabled",
+       [&] {
+         renderer.SetEnabled(false);
+         object.transform().SetLocalPosition({0.0f, 0.0f, 20.0f});
+       },
+       false},
+      {"enabled again ahead", [&] { renderer.SetEnabled(true); }, true},
+      // At depth 20 the view reaches about x = 20.5: a box at 23 lies outside,
+      // a plane (10 wide) there reaches in.
+      {"moved just outside the view",
+       [&] {
+         object.transform().SetLocalPosition({23.0f, 0.0f, 20.0f});
+       },
+       false},
+      {"made a plane, wide enough to reach into the view",
+       [&] { renderer.SetMesh(MeshKind::Plane); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(seen(), step.seen);
+  }
+}
+
+/// Overrides OnWillRenderObject through its base, not by itself.
+class DerivedProbe : public RenderProbe {};
+/// Handles other callbacks only.
+class NotAProbe : public engine::Component {
+ public:
+  void Update() override {}
+};
+
+// Cameras skip culling while no component handles OnWillRenderObject and
+// nothing draws: the count of handlers must follow adds and destroys.
+TEST_F(RenderTest, ComponentsHandlingWillRenderAreCountedWhileTheyLive) {
+  const std::size_t before = engine::Component::willRenderReceiverCount();
+  GameObject& object = Create("object");
+  object.AddComponent<NotAProbe>();
+  object.AddComponent<MeshRenderer>();
+  EXPECT_EQ(engine::Component::willRenderReceiverCount(), before);
+  RenderProbe& probe = object.AddComponent<RenderProbe>();
+  object.AddComponent<DerivedProbe>();
+  EXPECT_EQ(engine::Component::willRenderReceiverCount(), before + 2);
+  engine.DestroyImmediate(probe);
+  Step();  // memory is freed at the end of the frame
+  EXPECT_EQ(engine::Component::willRenderReceiverCount(), before + 1);
+  engine.Destroy(object);
+  Step();
+  EXPECT_EQ(engine::Component::willRenderReceiverCount(), before);
+}
+
 // --- Materials --------------------------------------------------------------
 
 TEST_F(RenderTest, MaterialMakesAnOwnCopyAndLeavesTheSharedOne) {

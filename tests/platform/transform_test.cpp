@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/test_world.hpp"
 
 namespace {
@@ -83,6 +85,60 @@ TEST_F(TransformTest, VersionChangesWhenAParentMoves) {
   const auto before = child.transform().version();
   parent.transform().SetPosition({1, 0, 0});
   EXPECT_NE(child.transform().version(), before);
+}
+
+// The world matrix is kept between reads: each kind of change anywhere up the
+// chain must show in the next read.
+TEST_F(TransformTest, KeptWorldMatrixFollowsEveryChangeUpTheChain) {
+  engine::GameObject& grandparent = Create("grandparent");
+  engine::GameObject& parent = Create("parent", &grandparent.transform());
+  engine::GameObject& other = Create("other");
+  other.transform().SetPosition({0, 0, 100});
+  engine::GameObject& child = Create("child", &parent.transform());
+  child.transform().SetLocalPosition({1, 0, 0});
+  engine::Transform& pose = child.transform();
+  const auto worldOrigin = [&pose] {
+    return Vector3(pose.localToWorldMatrix() * engine::Vector4(0, 0, 0, 1));
+  };
+  ExpectNear(worldOrigin(), {1, 0, 0});
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Vector3 expected;
+  };
+  const Step steps[] = {
+      {"grandparent moved",
+       [&] {
+         grandparent.transform().SetPosition({0, 5, 0});
+       },
+       {1, 5, 0}},
+      {"parent turned",
+       [&] {
+         parent.transform().SetLocalEulerAngles({0, 0, 90});
+       },
+       {0, 6, 0}},
+      {"parent scaled",
+       [&] {
+         parent.transform().SetLocalScale({2, 2, 2});
+       },
+       {0, 7, 0}},
+      {"child moved",
+       [&] {
+         pose.SetLocalPosition({0, 0, 1});
+       },
+       {0, 5, 2}},
+      {"re-parented keeping its local pose",
+       [&] { pose.SetParent(&other.transform(), false); },
+       {0, 0, 101}},
+      {"made a root keeping its local pose", [&] { pose.SetParent(nullptr, false); }, {0, 0, 1}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ExpectNear(worldOrigin(), step.expected);
+    ExpectNear(pose.position(), step.expected);
+  }
 }
 
 }  // namespace

@@ -263,6 +263,82 @@ TEST_F(UiTest, CanvasFollowsTheScreenAndReparentedObjectsTheirLayout) {
   EXPECT_NEAR(glm::distance(item.GetWorldCorners()[0], {100, 100, 0}), 0.0f, 1e-4f);
 }
 
+// The frame's layout pass re-derives only objects whose transform changed:
+// every change must still reach the layout, read from the transforms alone.
+TEST_F(UiTest, EveryChangeReachesTheLayoutByTheNextFrame) {
+  RectTransform& other = AddRect("other", root(), {{100, 100}, {200, 200}, {0, 0}, {0, 0}, {0, 0}});
+  RectTransform& panel = AddRect("panel", root(), {{10, 20}, {300, 200}, {0, 0}, {0, 0}, {0, 0}});
+  RectTransform& leaf = AddRect("leaf", panel, {{0, 0}, {10, 10}, {0, 0}, {1, 1}, {1, 1}});
+  engine::GameObject& plain = Create("plain", &root().transform());
+  RectTransform& dot = RectTransform::Create(scene(), "dot", nullptr);
+  dot.transform().SetParent(&plain.transform(), false);
+  dot.SetAnchors({1, 1}, {1, 1});
+  engine::CanvasScaler* scaler = nullptr;
+  Step();
+  const auto at = [](const RectTransform& rect) {
+    const engine::Vector3 world = rect.transform().position();
+    return Vector2{world.x, world.y};
+  };
+  ASSERT_EQ(at(leaf), (Vector2{310, 220}));
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    Vector2 leaf;
+    Vector2 dot;
+  };
+  const Change changes[] = {
+      {"the panel grows",
+       [&] {
+         panel.SetSizeDelta({400, 300});
+       },
+       {410, 320},
+       {400, 300}},
+      {"the leaf is moved by hand",
+       [&] {
+         leaf.transform().SetLocalPosition({5, 5, 0});
+       },
+       {410, 320},
+       {400, 300}},
+      {"the panel moves to another parent",
+       [&] { panel.transform().SetParent(&other.transform()); },
+       {510, 420},
+       {400, 300}},
+      {"a scaler doubles the canvas",
+       [&] {
+         scaler = &canvas.gameObject().AddComponent<engine::CanvasScaler>();
+         scaler->SetScaleFactor(2.0f);
+       },
+       {1020, 840},
+       {400, 300}},
+      {"the scaler is switched off", [&] { scaler->SetEnabled(false); }, {510, 420}, {400, 300}},
+      {"the panel moves back while inactive",
+       [&] {
+         panel.gameObject().SetActive(false);
+         panel.transform().SetParent(&root().transform());
+         panel.gameObject().SetActive(true);
+       },
+       {410, 320},
+       {400, 300}},
+      // A parent without a RectTransform is a rectangle of size 0 at its origin.
+      {"the dot's plain parent becomes a rectangle",
+       [&] { plain.AddComponent<RectTransform>(); },
+       {410, 320},
+       {450, 350}},
+      {"the screen grows",
+       [] { engine::Screen::SetResolution(1000, 800, false); },
+       {410, 320},
+       {550, 450}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.apply();
+    Step();
+    EXPECT_EQ(at(leaf), change.leaf);
+    EXPECT_EQ(at(dot), change.dot);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Pointer events
 

@@ -75,6 +75,55 @@ TEST(StringCipherUtilTest, ExplicitPassPhraseAndSaltMatchTheOpensslTool) {
   EXPECT_EQ(cipher.Decrypt(expected, "OtherPhrase", BytesOf("othersalt")), "7");
 }
 
+// The key is kept between calls: every change of material, however small,
+// must bring its own key, and going back must bring the old one back.
+TEST(StringCipherUtilTest, EachKeyMaterialInTurnGetsItsOwnKey) {
+  struct Turn {
+    const char* name;
+    const char* passPhrase;
+    const char* salt;
+    const char* cipherOfSeven;  // from the openssl tool, fixture vector
+  };
+  const std::vector<Turn> turns = {
+      {"fixture", save_tests::kFixturePass, save_tests::kFixtureSalt,
+       "90-18-B9-FC-CA-4D-08-08-9D-BB-AE-4C-B8-40-C5-F0"},
+      {"other", "OtherPhrase", "othersalt", "7B-19-52-35-5C-7D-7B-82-CF-B0-CD-FC-1C-D5-A3-19"},
+      {"fixture again", save_tests::kFixturePass, save_tests::kFixtureSalt,
+       "90-18-B9-FC-CA-4D-08-08-9D-BB-AE-4C-B8-40-C5-F0"},
+      {"pass phrase one shorter", "Fixture0Pass9Ke", save_tests::kFixtureSalt,
+       "05-0F-89-69-D1-73-92-1D-4D-C4-30-7C-07-E9-38-92"},
+      {"salt one shorter", save_tests::kFixturePass, "pepper!",
+       "AD-8B-8E-D4-66-F7-25-43-7B-E6-FD-3F-8C-9A-2A-2A"},
+      {"last salt byte changed", save_tests::kFixturePass, "pepper!t",
+       "43-95-AD-F7-6B-9C-20-5C-E4-7C-32-BC-0E-45-16-1C"},
+      {"fixture at the end", save_tests::kFixturePass, save_tests::kFixtureSalt,
+       "90-18-B9-FC-CA-4D-08-08-9D-BB-AE-4C-B8-40-C5-F0"},
+  };
+  const FixtureCipher fixture;
+  const StringCipherUtil& cipher = fixture.cipher();
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.name);
+    EXPECT_EQ(cipher.Encrypt("7", turn.passPhrase, BytesOf(turn.salt)), turn.cipherOfSeven);
+    EXPECT_EQ(cipher.Decrypt(turn.cipherOfSeven, turn.passPhrase, BytesOf(turn.salt)), "7");
+  }
+}
+
+TEST(StringCipherUtilTest, NewDefaultKeyMaterialIsUsedAtOnce) {
+  const std::string originalPass = StringCipherUtil::DefaultPassPhrase();
+  const StringCipherUtil::Bytes originalSalt = StringCipherUtil::DefaultSalt();
+  const FixtureCipher fixture;
+  const StringCipherUtil& cipher = fixture.cipher();
+  const std::string underBuiltIn = *cipher.Encrypt("7");
+  StringCipherUtil::SetDefaultPassPhrase(save_tests::kFixturePass);
+  StringCipherUtil::SetDefaultSalt(BytesOf(save_tests::kFixtureSalt));
+  const std::string underFixture = *cipher.Encrypt("7");
+  StringCipherUtil::SetDefaultPassPhrase(originalPass);
+  StringCipherUtil::SetDefaultSalt(originalSalt);
+
+  EXPECT_EQ(underFixture, "90-18-B9-FC-CA-4D-08-08-9D-BB-AE-4C-B8-40-C5-F0");
+  EXPECT_EQ(cipher.Encrypt("7"), underBuiltIn);
+}
+
 TEST(StringCipherUtilTest, NullAndEmptyInputs) {
   const StringCipherUtil& cipher = StringCipherUtil::Instance();
   EXPECT_EQ(cipher.Encrypt(std::nullopt), std::nullopt);
