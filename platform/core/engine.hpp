@@ -218,7 +218,7 @@ class SceneManager {
   }
 };
 
-/// Unity-style free helpers over the current engine.
+/// Free helpers over the current engine, for game code that holds no engine.
 inline void Destroy(Object& object, float delay = 0.0f) {
   Engine::Current().Destroy(object, delay);
 }
