@@ -7,6 +7,7 @@
 
 #include "economy/coin_controller.hpp"
 #include "game/bus_stop.hpp"
+#include "game/game_controller.hpp"
 #include "game/level.hpp"
 #include "game/waypoint.hpp"
 #include "map/pick_level_ui.hpp"

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "game/game_controller.hpp"
+#include "game/game_state.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/handle.hpp"
 
 namespace Korvane::Game {
+class GameController;
 class Level;
 class Waypoint;
 }  // namespace Korvane::Game
@@ -37,12 +38,10 @@ class Timeline {
   /// Writes a line of the caller's own (what a player did) at the game time.
   void Note(const std::string& text);
   /// The outcomes seen so far, one per level that ended (Finished or Failed).
-  [[nodiscard]] const std::vector<Korvane::Game::GameController::GameState>& outcomes() const {
-    return outcomes_;
-  }
+  [[nodiscard]] const std::vector<Korvane::Game::GameState>& outcomes() const { return outcomes_; }
 
  private:
-  using GameState = Korvane::Game::GameController::GameState;
+  using GameState = Korvane::Game::GameState;
 
   void Line(const std::string& text);
   void ReportLog();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/prefs/preference_store.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/string_cipher_util.hpp"
 
@@ -109,7 +109,7 @@ void BM_PlainOpensslGetInt(benchmark::State& state) {
   for (auto _ : state) {
     const std::string stored =
         store.GetString(PlainEncrypt(std::string(PlayerPrefsUtil::PP_Coins)));
-    benchmark::DoNotOptimize(engine::NetFormat::ParseInt(PlainDecrypt(stored)).value_or(-1));
+    benchmark::DoNotOptimize(engine::NumberFormat::ParseInt(PlainDecrypt(stored)).value_or(-1));
   }
 }
 BENCHMARK(BM_PlainOpensslGetInt)->Unit(benchmark::kMicrosecond);

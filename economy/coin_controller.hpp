@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/newest_instance.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/newest_instance.hpp"
 
 namespace engine {
 class Text;
@@ -16,8 +16,7 @@ namespace Korvane::Controllers {
 ///
 /// Callers that change the balance themselves follow the same three steps as
 /// GiveCoins: SetCoins, PlayerPrefsUtil::SetCoins, SetCoinsText.
-class CoinController : public engine::Component,
-                       public Korvane::Game::NewestInstance<CoinController> {
+class CoinController : public engine::Component, public engine::NewestInstance<CoinController> {
  public:
   /// The balance when the store holds none yet (not stored until the first change).
   int coinsToStart = 500;

@@ -10,7 +10,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace Korvane::Game {
@@ -102,7 +102,7 @@ engine::Routine BusStop::AnimateCR(Completion callback) {
     PaintBay(parkRenderer, engine::Color::green());
     const float left = endTime_ - engine::Time::time();
     const int remaining = left > 0.0f ? static_cast<int>(left) : 0;
-    if (UI::UIController* hub = Hub()) hub->SetCountDownText(engine::NetFormat::Int(remaining));
+    if (UI::UIController* hub = Hub()) hub->SetCountDownText(engine::NumberFormat::Int(remaining));
     if (remaining == 0) break;
     co_await engine::NextFrame();
   }

@@ -8,7 +8,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/vehicle/car_controller.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
@@ -33,9 +33,10 @@ int NearestIndex(int stored, std::size_t count, const char* what) {
   const int last = static_cast<int>(count) - 1;
   const int nearest = std::clamp(stored, 0, last);
   if (nearest != stored) {
-    engine::Debug::LogWarning(std::string("Stored ") + what + " " + engine::NetFormat::Int(stored) +
-                              " is outside the " + engine::NetFormat::Int(last + 1) +
-                              " available; using " + engine::NetFormat::Int(nearest));
+    engine::Debug::LogWarning(std::string("Stored ") + what + " " +
+                              engine::NumberFormat::Int(stored) + " is outside the " +
+                              engine::NumberFormat::Int(last + 1) + " available; using " +
+                              engine::NumberFormat::Int(nearest));
   }
   return nearest;
 }
@@ -118,7 +119,7 @@ void GameController::LoadLevel() {
   selectedLevel = levels[static_cast<std::size_t>(ActiveLevelNum)];
   Level* level = selectedLevel.get();
   if (!level) {
-    engine::Debug::LogError("Level " + engine::NetFormat::Int(ActiveLevelNum) + " is missing");
+    engine::Debug::LogError("Level " + engine::NumberFormat::Int(ActiveLevelNum) + " is missing");
     return;
   }
   level->gameObject().SetActive(true);

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "game/level.hpp"
-#include "game/newest_instance.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/newest_instance.hpp"
 #include "platform/core/routine.hpp"
-#include "save/game_mode.hpp"
 
 namespace engine {
 class CarController;
@@ -29,10 +29,10 @@ class BusStop;
 /// loads the active numbered level, in any other mode sets up endless mode.
 /// Every frame, while the clock is on and the state is Started, the clock
 /// runs. The store is flushed on pause and quit.
-class GameController : public engine::Component, public NewestInstance<GameController> {
+class GameController : public engine::Component, public engine::NewestInstance<GameController> {
  public:
   using GameMode = Korvane::Game::GameMode;
-  enum class GameState { Starting = 0, Started = 1, Failed = 2, Finished = 3 };
+  using GameState = Korvane::Game::GameState;
 
   /// Raised with the new mode on every assignment of the mode (even to the
   /// same value), after the value is in place and stored.

@@ -10,7 +10,7 @@
 #include "platform/core/time.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/vehicle/car_controller.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
@@ -65,9 +65,9 @@ void GameController::TimeDown() {
     }
   } else {
     seconds -= engine::Time::deltaTime();
-    const std::string minuteText = TwoDigits(minutes, engine::NetFormat::General(minutes));
+    const std::string minuteText = TwoDigits(minutes, engine::NumberFormat::General(minutes));
     const int wholeSeconds = seconds > 0.0f ? static_cast<int>(std::floor(seconds)) : 0;
-    const std::string secondText = TwoDigits(seconds, engine::NetFormat::Int(wholeSeconds));
+    const std::string secondText = TwoDigits(seconds, engine::NumberFormat::Int(wholeSeconds));
     if (hub) hub->SetTimerText(minuteText + ":" + secondText);
   }
   if (minutes <= 0.0f && seconds <= 0.0f) TimeFailed();
@@ -125,7 +125,7 @@ void GameController::FinishGame() {
     hub->ShowFinishSuccess(true);
   }
   const float percent = GetPassedTimePercentage();
-  engine::Debug::Log("Passed Time Percentage: " + engine::NetFormat::General(percent));
+  engine::Debug::Log("Passed Time Percentage: " + engine::NumberFormat::General(percent));
   const int stars = StarsFor(percent);
   if (stars > 0 && hub) {
     hub->ShowFinishSuccess1Star(stars == 1);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/newest_instance.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/newest_instance.hpp"
 
 namespace engine {
 class Camera;
@@ -16,7 +16,7 @@ namespace Korvane::Controllers {
 /// index. The newest controller of a scene wins: it destroys the older one's
 /// object when it is created.
 class MinimapController : public engine::Component,
-                          public Korvane::Game::NewestInstance<MinimapController> {
+                          public engine::NewestInstance<MinimapController> {
  public:
   /// The minimap cameras (scene content); empty at creation.
   std::vector<engine::Ref<engine::Camera>> minimapCameras;

@@ -7,7 +7,7 @@
 #include "platform/gestures/drag_recognizer.hpp"
 #include "platform/gestures/finger_tracker.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/vehicle/car_controller.hpp"
 
@@ -61,7 +61,7 @@ void MinimapUI::OnGesture(const engine::Gesture& gesture) {
   engine::Camera* camera = minimapCamera.get();
   if (!camera || !PanByGesture(camera->transform(), target.get(), gesture, movingSpeed)) return;
   if (gesture.state == engine::GestureRecognitionState::Ended) {
-    engine::Debug::Log(engine::NetFormat::Int(static_cast<long long>(gesture.fingers.size())));
+    engine::Debug::Log(engine::NumberFormat::Int(static_cast<long long>(gesture.fingers.size())));
   }
 }
 

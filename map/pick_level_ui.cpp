@@ -13,7 +13,7 @@
 #include "platform/gestures/finger_tracker.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/vehicle/car_controller.hpp"
 
@@ -61,10 +61,10 @@ void PickLevelUI::Setup() {
     vehicle->KillEngine();
     vehicle->SetCanControl(false);
   }
-  Write(costText, "$ " + engine::NetFormat::Int(level->coins));
-  Write(distanceText, engine::NetFormat::Int(distanceModifier * WaypointCount(*level)) + " m");
-  Write(timerText, engine::NetFormat::Fixed(level->minutes, 0) + ":" +
-                       engine::NetFormat::Fixed(level->seconds, 0));
+  Write(costText, "$ " + engine::NumberFormat::Int(level->coins));
+  Write(distanceText, engine::NumberFormat::Int(distanceModifier * WaypointCount(*level)) + " m");
+  Write(timerText, engine::NumberFormat::Fixed(level->minutes, 0) + ":" +
+                       engine::NumberFormat::Fixed(level->seconds, 0));
   controller->ShowInfiniteLevel(true);
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/debug_log.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "save/string_cipher_util.hpp"
 
 namespace Korvane::Utils {
@@ -39,25 +39,25 @@ std::optional<std::string> PlayerPrefsUtil::GetStringEncrypted(
 }
 
 void PlayerPrefsUtil::SetIntEncrypted(std::string_view key, int value) {
-  SetStringEncrypted(key, engine::NetFormat::Int(value));
+  SetStringEncrypted(key, engine::NumberFormat::Int(value));
 }
 
 int PlayerPrefsUtil::GetIntEncrypted(std::string_view key, int defaultValue) {
   const std::optional<std::string> text =
-      GetDecryptedValue(key, engine::NetFormat::Int(defaultValue));
+      GetDecryptedValue(key, engine::NumberFormat::Int(defaultValue));
   if (!text) return defaultValue;
-  return engine::NetFormat::ParseInt(*text).value_or(defaultValue);
+  return engine::NumberFormat::ParseInt(*text).value_or(defaultValue);
 }
 
 void PlayerPrefsUtil::SetFloatEncrypted(std::string_view key, float value) {
-  SetStringEncrypted(key, engine::NetFormat::General(value));
+  SetStringEncrypted(key, engine::NumberFormat::General(value));
 }
 
 float PlayerPrefsUtil::GetFloatEncrypted(std::string_view key, float defaultValue) {
   const std::optional<std::string> text =
-      GetDecryptedValue(key, engine::NetFormat::General(defaultValue));
+      GetDecryptedValue(key, engine::NumberFormat::General(defaultValue));
   if (!text) return defaultValue;
-  return engine::NetFormat::ParseFloat(*text).value_or(defaultValue);
+  return engine::NumberFormat::ParseFloat(*text).value_or(defaultValue);
 }
 
 std::optional<std::string> PlayerPrefsUtil::GetDecryptedValue(

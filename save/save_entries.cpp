@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "save/string_cipher_util.hpp"
 
 namespace Korvane::Utils {
@@ -29,8 +29,9 @@ PrefType TypeOf(const engine::PrefValue& value) {
 }
 
 std::string Shown(const engine::PrefValue& value) {
-  if (const int* number = std::get_if<int>(&value)) return engine::NetFormat::Int(*number);
-  if (const float* number = std::get_if<float>(&value)) return engine::NetFormat::General(*number);
+  if (const int* number = std::get_if<int>(&value)) return engine::NumberFormat::Int(*number);
+  if (const float* number = std::get_if<float>(&value))
+    return engine::NumberFormat::General(*number);
   return Quoted(std::get<std::string>(value));
 }
 
@@ -74,8 +75,8 @@ void InspectEncipheredValue(const SavedEntry& saved, const std::optional<PrefKey
   const PrefType expected = info ? info->type : PrefType::String;
   const bool parses =
       text && (expected == PrefType::String ||
-               (expected == PrefType::Int && engine::NetFormat::ParseInt(*text)) ||
-               (expected == PrefType::Float && engine::NetFormat::ParseFloat(*text)));
+               (expected == PrefType::Int && engine::NumberFormat::ParseInt(*text)) ||
+               (expected == PrefType::Float && engine::NumberFormat::ParseFloat(*text)));
   if (!parses) {
     entry.value = text ? Quoted(*text) : "null";
     if (info) {

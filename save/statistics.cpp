@@ -5,7 +5,7 @@
 
 #include "platform/core/debug_log.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "save/pref_keys.hpp"
 
 namespace Korvane::Utils {
@@ -20,7 +20,7 @@ void Fill(const engine::Ref<engine::Text>& field, std::string_view fieldName, st
 }
 
 std::string Counter(std::string_view key) {
-  return engine::NetFormat::Int(engine::PlayerPrefs::GetInt(std::string(key)));
+  return engine::NumberFormat::Int(engine::PlayerPrefs::GetInt(std::string(key)));
 }
 
 // 0 .. maximum; not std::clamp, which must not get a maximum below 0.
@@ -45,7 +45,7 @@ void Statistics::Start() {
   levelXP->SetValue(
       static_cast<float>(engine::PlayerPrefs::GetInt(std::string(PrefKeys::LevelXP))));
   levelXP->SetValue(ClampToMaximum(levelXP->value(), levelXP->maxValue()));
-  Fill(levelXpTXT, "levelXpTXT", engine::NetFormat::General(levelXP->value()));
+  Fill(levelXpTXT, "levelXpTXT", engine::NumberFormat::General(levelXP->value()));
 }
 
 }  // namespace Korvane::Utils

@@ -1,6 +1,7 @@
 #include "scenes/data_reader.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>

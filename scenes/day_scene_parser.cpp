@@ -1,6 +1,7 @@
 #include "scenes/day_scene_parser.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "ui/ui_controller.hpp"
 
+#include "game/game_controller.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/game_controller.hpp"
-#include "game/newest_instance.hpp"
+#include "game/game_state.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/newest_instance.hpp"
 #include "platform/core/routine.hpp"
 
 namespace engine {
@@ -25,7 +25,7 @@ class InfoBox;
 /// with its cool-down, and, while a level runs, the fuel and damage gauges
 /// and the empty-tank reaction. The newest hub of a scene wins; it listens
 /// to GameController::OnGameStateChanged from creation to destruction.
-class UIController : public engine::Component, public Korvane::Game::NewestInstance<UIController> {
+class UIController : public engine::Component, public engine::NewestInstance<UIController> {
  public:
   /// The panels (any may be empty).
   engine::Ref<engine::GameObject> buyGas;  ///< the fuel and repair service
@@ -78,7 +78,7 @@ class UIController : public engine::Component, public Korvane::Game::NewestInsta
   void OnDestroy() override;
 
  private:
-  void OnGameStateChanged(Korvane::Game::GameController::GameState state);
+  void OnGameStateChanged(Korvane::Game::GameState state);
   engine::Routine InfoBoxCoolDownCR();
 
   engine::Connection stateChanged_;

@@ -28,8 +28,8 @@ class ApplicationState : public EngineSystem {
   [[nodiscard]] bool isQuitRequested() const { return quitRequested_; }
   Event<> quitRequested;
 
-  /// Hands a link to the host (a browser, the store app) through `urlOpened`,
-  /// records it and logs it. Nothing here runs a program. Only http://,
+  /// Hands a link to the host (a browser, or whatever opens market:// links)
+  /// through `urlOpened`, records it and logs it. Nothing here runs a program. Only http://,
   /// https:// and market:// links of printable characters without spaces are
   /// accepted; anything else is refused (false, logged) and not recorded.
   bool OpenURL(std::string_view url);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btTransform.h>
 
 #include "platform/core/math.hpp"
 #include "platform/physics/physics_types.hpp"

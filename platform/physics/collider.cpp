@@ -1,5 +1,7 @@
 #include "platform/physics/collider.hpp"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

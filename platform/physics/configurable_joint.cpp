@@ -1,6 +1,7 @@
 #include "platform/physics/configurable_joint.hpp"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "platform/physics/physics_core.hpp"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cassert>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +8,14 @@
 #include "platform/core/math.hpp"
 #include "platform/physics/contact_events.hpp"
 #include "platform/physics/physics_types.hpp"
+
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+struct btDbvtBroadphase;
+struct btOverlapFilterCallback;
 
 namespace engine {
 class Component;

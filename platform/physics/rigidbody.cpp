@@ -1,5 +1,7 @@
 #include "platform/physics/rigidbody.hpp"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 

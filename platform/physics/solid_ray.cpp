@@ -1,5 +1,7 @@
 #include "platform/physics/solid_ray.hpp"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btVector3.h>
+
+class btCollisionObject;
+class btCollisionWorld;
 
 namespace engine::detail {
 

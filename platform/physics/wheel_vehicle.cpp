@@ -1,6 +1,7 @@
 #include "platform/physics/wheel_vehicle.hpp"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>

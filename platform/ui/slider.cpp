@@ -41,7 +41,7 @@ float Slider::Constrained(float value) const {
   const float low = std::min(minValue_, maxValue_);
   const float high = std::max(minValue_, maxValue_);
   value = std::clamp(value, low, high);
-  // nearbyint rounds halves to even under the default rounding mode, as .NET does.
+  // nearbyint rounds halves to even under the default rounding mode.
   return wholeNumbers_ ? std::nearbyint(value) : value;
 }
 

@@ -14,7 +14,7 @@ class Slider : public Selectable, public IDragHandler {
   /// limits are refused (logged).
   void SetMinValue(float value);
   void SetMaxValue(float value);
-  /// Values are rounded to whole numbers (halves to even, as .NET rounds).
+  /// Values are rounded to whole numbers (halves to even).
   [[nodiscard]] bool wholeNumbers() const { return wholeNumbers_; }
   void SetWholeNumbers(bool whole);
 

@@ -1,5 +1,7 @@
 #include "platform/window/front_end.hpp"
 
+#include <SDL.h>
+
 #include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/input/input.hpp"

@@ -7,6 +7,7 @@
 #include "platform/window/game_window.hpp"
 #include "platform/window/gpu_textures.hpp"
 #include "platform/window/scene_renderer.hpp"
+#include "platform/window/sdl_fwd.hpp"
 #include "platform/window/ui_painter.hpp"
 #include "platform/window/window_input.hpp"
 

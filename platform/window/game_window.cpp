@@ -1,5 +1,7 @@
 #include "platform/window/game_window.hpp"
 
+#include <SDL.h>
+
 #include <cstring>
 
 #include "platform/window/gl.hpp"

@@ -3,9 +3,8 @@
 #include <memory>
 #include <string>
 
-#include <SDL.h>
-
 #include "platform/window/picture.hpp"
+#include "platform/window/sdl_fwd.hpp"
 
 namespace engine {
 

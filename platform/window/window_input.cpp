@@ -1,5 +1,7 @@
 #include "platform/window/window_input.hpp"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <string>
 

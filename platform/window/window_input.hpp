@@ -4,10 +4,9 @@
 #include <optional>
 #include <set>
 
-#include <SDL.h>
-
 #include "platform/core/math.hpp"
 #include "platform/input/key_code.hpp"
+#include "platform/window/sdl_fwd.hpp"
 
 namespace engine {
 

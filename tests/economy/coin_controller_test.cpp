@@ -4,7 +4,7 @@
 #include "economy/money_text.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/ui/graphic.hpp"
 #include "save/player_prefs_util.hpp"
 #include "tests/support/bus_level_fixture.hpp"
@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Balances, MoneyTextTest,
                                            TextCase{1234567, "1,234,567 $"}));
 
 TEST_F(CoinControllerTest, GroupingFollowsTheCulture) {
-  engine::NetFormat::SetCurrentCulture(engine::Culture::Turkish());
+  engine::NumberFormat::SetCurrentCulture(engine::Culture::Turkish());
   const std::string text = MoneyText(1234567);
-  engine::NetFormat::SetCurrentCulture(engine::Culture::English());
+  engine::NumberFormat::SetCurrentCulture(engine::Culture::English());
   EXPECT_EQ(text, "1.234.567 $");
 }
 

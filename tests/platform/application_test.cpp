@@ -22,16 +22,16 @@ class ApplicationTest : public testing_support::TestWorld {
   engine::ApplicationState& app = engine.System<engine::ApplicationState>();
 };
 
-TEST_F(ApplicationTest, OpenURLHandsOnlyWebAndStoreLinksToTheHost) {
+TEST_F(ApplicationTest, OpenURLHandsOnlyWebAndMarketLinksToTheHost) {
   struct Case {
     std::string url;
     bool accepted;
     const char* reason;  // the refusal's reason
   };
   const Case cases[] = {
-      {"https://play.google.com/store/apps/details?id=com.korvane.busdrive", true, ""},
+      {"https://example.com/games/busdrive?from=menu", true, ""},
       {"http://example.com/more", true, ""},
-      {"market://details?id=com.korvane.busdrive", true, ""},
+      {"market://busdrive", true, ""},
       {"HTTPS://EXAMPLE.COM", true, ""},
       {"", false, "the address is empty"},
       {"https://", false, "the address names no place"},
@@ -182,7 +182,7 @@ class FilesTest : public testing_support::TestWorld {
 };
 
 TEST_F(FilesTest, FolderListingIsSortedFullPathsOfFilesOnly) {
-  const auto pictures = folder / "Android/data/busdrive/Avatar";
+  const auto pictures = folder / "busdrive/pictures/Avatar";
   EXPECT_FALSE(engine::Directory::Exists(pictures));
   EXPECT_TRUE(engine::Directory::CreateDirectory(pictures));
   EXPECT_TRUE(engine::Directory::Exists(pictures));

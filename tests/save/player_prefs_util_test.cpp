@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "tests/save/prefs_fixture.hpp"
 
 namespace {
@@ -157,12 +157,12 @@ TEST_F(PlayerPrefsUtilTest, FloatsAreStoredInTheGeneralFormOfAtMostSevenDigits) 
 }
 
 TEST_F(PlayerPrefsUtilTest, FloatsUseTheCurrentCultureBothWays) {
-  const engine::Culture previous = engine::NetFormat::CurrentCulture();
-  engine::NetFormat::SetCurrentCulture(engine::Culture::Turkish());
+  const engine::Culture previous = engine::NumberFormat::CurrentCulture();
+  engine::NumberFormat::SetCurrentCulture(engine::Culture::Turkish());
   PlayerPrefsUtil::SetFloatEncrypted("fuel", 12.5f);
   const std::optional<std::string> text = StoredText("fuel");
   const float readBack = PlayerPrefsUtil::GetFloatEncrypted("fuel", 0.0f);
-  engine::NetFormat::SetCurrentCulture(previous);
+  engine::NumberFormat::SetCurrentCulture(previous);
 
   EXPECT_EQ(text, "12,5");
   EXPECT_EQ(readBack, 12.5f);

@@ -1,5 +1,6 @@
 #include "platform/window/front_end.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "tests/window/offscreen_window.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>

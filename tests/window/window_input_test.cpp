@@ -1,5 +1,6 @@
 #include "platform/window/window_input.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.hpp"

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// Number conventions of a culture (the part of .NET's NumberFormatInfo the game uses).
+/// Number conventions of a culture: the separators, signs and symbols the game's
+/// number formats use.
 struct Culture {
   std::string name;
   char decimalSeparator = '.';
@@ -27,18 +28,18 @@ struct Culture {
   bool operator==(const Culture&) const = default;
 };
 
-/// The .NET-style number formats the game writes and reads, in one place.
+/// The game's number formats, the texts it writes and reads, in one place. Each
+/// follows the current culture; the invariant culture gives the same texts as English.
 ///
-/// Behaviour follows .NET Framework / Mono (what the game was written against), not
-/// .NET Core 3.0+: floats print with at most 7 significant digits, and negative zero or
-/// a negative value that rounds to zero prints without a sign.
+/// Floats print with at most 7 significant digits, and negative zero or a negative
+/// value that rounds to zero prints without a sign.
 /// Rounding: the exact binary value is rounded half away from zero (so 2.5 -> "3" and
 /// 0.125 -> "0.13", where printf would give "2" and "0.12"; 1.005, whose exact value is
 /// 1.00499999..., gives "1.00").
 /// Nothing here reads the C or C++ global locale: digits come from std::to_chars /
 /// std::from_chars, so a program that changes its locale gets the same texts.
 /// Not thread-safe: set the culture on the main thread before formatting.
-class NetFormat {
+class NumberFormat {
  public:
   /// The culture used by every call; English unless set.
   static const Culture& CurrentCulture();
@@ -54,11 +55,11 @@ class NetFormat {
   /// "{0}" of a float: the general form with at most 7 significant digits and no
   /// trailing zeros: 0.1f -> "0.1", 1/3f -> "0.3333333", 100 -> "100". Scientific form
   /// ("1E+07", "1.5E-05": at least two exponent digits) when the decimal exponent of
-  /// the rounded value is 7 or more, or -5 or less (as .NET: 0.0001 -> "0.0001").
+  /// the rounded value is 7 or more, or -5 or less (so 0.0001 -> "0.0001").
   /// NaN and infinities print as the culture's symbols.
   [[nodiscard]] static std::string General(float value);
   /// "f<n>"/"F<n>": fixed decimals, no grouping: (2.5, 0) -> "3", (0.125, 2) -> "0.13".
-  /// `decimals` is clamped to 0..99 (the .NET Framework range).
+  /// `decimals` is clamped to 0..99.
   [[nodiscard]] static std::string Fixed(double value, int decimals);
 
   /// Culture-aware parsing of a whole text; nullopt when it does not parse or does
@@ -69,8 +70,8 @@ class NetFormat {
   /// ParseFloat: [sign]digits[<decimal separator>digits][(e|E)[sign]digits], or the
   /// culture's NaN / infinity symbols; the result is the float nearest to the text.
   /// Overflow (beyond float's range) fails; a value too small for a float reads as
-  /// zero, as in .NET. Unlike .NET's float.Parse, group separators are not accepted,
-  /// so "1.5" under Turkish is an error rather than 15.
+  /// zero. Group separators are not accepted, so "1.5" under Turkish is an error
+  /// rather than 15.
   [[nodiscard]] static std::optional<float> ParseFloat(std::string_view text);
 };
 

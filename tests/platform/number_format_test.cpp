@@ -1,4 +1,4 @@
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@ namespace engine {
 namespace {
 
 /// Every test starts in English and leaves the culture as it found it.
-class NetFormatTest : public ::testing::Test {
+class NumberFormatTest : public ::testing::Test {
  protected:
-  void SetUp() override { NetFormat::SetCurrentCulture(Culture::English()); }
-  void TearDown() override { NetFormat::SetCurrentCulture(Culture::English()); }
+  void SetUp() override { NumberFormat::SetCurrentCulture(Culture::English()); }
+  void TearDown() override { NumberFormat::SetCurrentCulture(Culture::English()); }
 };
 
 struct IntCase {
@@ -30,7 +30,7 @@ struct IntCase {
   const char* turkish;
 };
 
-TEST_F(NetFormatTest, IntAndGrouped) {
+TEST_F(NumberFormatTest, IntAndGrouped) {
   const IntCase ints[] = {
       {9, "9", "9"},
       {0, "0", "0"},
@@ -50,22 +50,22 @@ TEST_F(NetFormatTest, IntAndGrouped) {
       {LLONG_MIN, "-9,223,372,036,854,775,808", "-9.223.372.036.854.775.808"},
   };
   for (const IntCase& c : ints) {
-    NetFormat::SetCurrentCulture(Culture::English());
-    EXPECT_EQ(NetFormat::Int(c.value), c.english);
-    NetFormat::SetCurrentCulture(Culture::Turkish());
-    EXPECT_EQ(NetFormat::Int(c.value), c.turkish);
+    NumberFormat::SetCurrentCulture(Culture::English());
+    EXPECT_EQ(NumberFormat::Int(c.value), c.english);
+    NumberFormat::SetCurrentCulture(Culture::Turkish());
+    EXPECT_EQ(NumberFormat::Int(c.value), c.turkish);
   }
   for (const IntCase& c : grouped) {
-    NetFormat::SetCurrentCulture(Culture::English());
-    EXPECT_EQ(NetFormat::Grouped(c.value), c.english);
-    NetFormat::SetCurrentCulture(Culture::Turkish());
-    EXPECT_EQ(NetFormat::Grouped(c.value), c.turkish);
-    NetFormat::SetCurrentCulture(Culture::Invariant());
-    EXPECT_EQ(NetFormat::Grouped(c.value), c.english);
+    NumberFormat::SetCurrentCulture(Culture::English());
+    EXPECT_EQ(NumberFormat::Grouped(c.value), c.english);
+    NumberFormat::SetCurrentCulture(Culture::Turkish());
+    EXPECT_EQ(NumberFormat::Grouped(c.value), c.turkish);
+    NumberFormat::SetCurrentCulture(Culture::Invariant());
+    EXPECT_EQ(NumberFormat::Grouped(c.value), c.english);
   }
 }
 
-TEST_F(NetFormatTest, Padded) {
+TEST_F(NumberFormatTest, Padded) {
   struct Case {
     long long value;
     int digits;
@@ -76,7 +76,7 @@ TEST_F(NetFormatTest, Padded) {
       {7, 0, "7"},  {7, 1, "7"},  {0, 1, "0"},   {-123, 2, "-123"}, {42, 5, "00042"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NetFormat::Padded(c.value, c.digits), c.expected)
+    EXPECT_EQ(NumberFormat::Padded(c.value, c.digits), c.expected)
         << c.value << " to " << c.digits << " digits";
   }
 }
@@ -86,7 +86,7 @@ struct FloatCase {
   const char* english;
 };
 
-TEST_F(NetFormatTest, GeneralFloat) {
+TEST_F(NumberFormatTest, GeneralFloat) {
   const FloatCase cases[] = {
       {0.1f, "0.1"},
       {1.0f / 3.0f, "0.3333333"},
@@ -102,8 +102,8 @@ TEST_F(NetFormatTest, GeneralFloat) {
       {9999999.0f, "9999999"},
       {12345678.0f, "1.234568E+07"},
       {16777216.0f, "1.677722E+07"},
-      {0.0001f, "0.0001"},  // exponent -4: still fixed, as .NET
-      {0.00001f, "1E-05"},  // exponent -5: scientific, as .NET
+      {0.0001f, "0.0001"},  // exponent -4: still fixed
+      {0.00001f, "1E-05"},  // exponent -5: scientific
       {0.00012345f, "0.00012345"},
       {3.14159265f, "3.141593"},
       {123.456f, "123.456"},
@@ -126,12 +126,12 @@ TEST_F(NetFormatTest, GeneralFloat) {
       {-std::numeric_limits<float>::infinity(), "-Infinity"},
   };
   for (const FloatCase& c : cases) {
-    EXPECT_EQ(NetFormat::General(c.value), c.english) << "value " << c.value;
+    EXPECT_EQ(NumberFormat::General(c.value), c.english) << "value " << c.value;
   }
 }
 
-TEST_F(NetFormatTest, GeneralFloatTurkishUsesCommaEverywhere) {
-  NetFormat::SetCurrentCulture(Culture::Turkish());
+TEST_F(NumberFormatTest, GeneralFloatTurkishUsesCommaEverywhere) {
+  NumberFormat::SetCurrentCulture(Culture::Turkish());
   const FloatCase cases[] = {
       {0.1f, "0,1"},
       {1.0f / 3.0f, "0,3333333"},
@@ -142,11 +142,11 @@ TEST_F(NetFormatTest, GeneralFloatTurkishUsesCommaEverywhere) {
       {12345678.0f, "1,234568E+07"},
   };
   for (const FloatCase& c : cases) {
-    EXPECT_EQ(NetFormat::General(c.value), c.english) << "value " << c.value;
+    EXPECT_EQ(NumberFormat::General(c.value), c.english) << "value " << c.value;
   }
 }
 
-TEST_F(NetFormatTest, FixedRoundsTheExactValueHalfAwayFromZero) {
+TEST_F(NumberFormatTest, FixedRoundsTheExactValueHalfAwayFromZero) {
   struct Case {
     double value;
     int decimals;
@@ -167,7 +167,7 @@ TEST_F(NetFormatTest, FixedRoundsTheExactValueHalfAwayFromZero) {
       {0.0, 0, "0", "0"},
       {0.0, 3, "0.000", "0,000"},
       {-0.0, 1, "0.0", "0,0"},
-      {-0.001, 2, "0.00", "0,00"},  // rounds to zero: no sign (.NET Framework, Mono)
+      {-0.001, 2, "0.00", "0,00"},  // rounds to zero: no sign
       {-0.005, 2, "-0.01", "-0,01"},
       {0.0004, 3, "0.000", "0,000"},
       {0.0005, 3, "0.001", "0,001"},  // 0.0005 is a little above half
@@ -182,19 +182,19 @@ TEST_F(NetFormatTest, FixedRoundsTheExactValueHalfAwayFromZero) {
       {-std::numeric_limits<double>::infinity(), 0, "-Infinity", "-Infinity"},
   };
   for (const Case& c : cases) {
-    NetFormat::SetCurrentCulture(Culture::English());
-    EXPECT_EQ(NetFormat::Fixed(c.value, c.decimals), c.english)
+    NumberFormat::SetCurrentCulture(Culture::English());
+    EXPECT_EQ(NumberFormat::Fixed(c.value, c.decimals), c.english)
         << c.value << " with " << c.decimals << " decimals";
-    NetFormat::SetCurrentCulture(Culture::Turkish());
-    EXPECT_EQ(NetFormat::Fixed(c.value, c.decimals), c.turkish)
+    NumberFormat::SetCurrentCulture(Culture::Turkish());
+    EXPECT_EQ(NumberFormat::Fixed(c.value, c.decimals), c.turkish)
         << c.value << " with " << c.decimals << " decimals";
   }
-  NetFormat::SetCurrentCulture(Culture::English());
-  EXPECT_EQ(NetFormat::Fixed(5e-324, 99), "0." + std::string(99, '0'));
-  EXPECT_EQ(NetFormat::Fixed(DBL_MAX, 0).size(), 309u);
+  NumberFormat::SetCurrentCulture(Culture::English());
+  EXPECT_EQ(NumberFormat::Fixed(5e-324, 99), "0." + std::string(99, '0'));
+  EXPECT_EQ(NumberFormat::Fixed(DBL_MAX, 0).size(), 309u);
 }
 
-TEST_F(NetFormatTest, ParseInt) {
+TEST_F(NumberFormatTest, ParseInt) {
   struct Case {
     const char* text;
     std::optional<int> expected;
@@ -227,16 +227,16 @@ TEST_F(NetFormatTest, ParseInt) {
       {"--5", std::nullopt},
   };
   for (const Culture* culture : {&Culture::English(), &Culture::Turkish()}) {
-    NetFormat::SetCurrentCulture(*culture);
+    NumberFormat::SetCurrentCulture(*culture);
     for (const Case& c : cases) {
-      EXPECT_EQ(NetFormat::ParseInt(c.text), c.expected)
+      EXPECT_EQ(NumberFormat::ParseInt(c.text), c.expected)
           << "'" << c.text << "' in " << culture->name;
     }
   }
-  EXPECT_EQ(NetFormat::ParseInt(std::string_view("12\0", 3)), std::nullopt);
+  EXPECT_EQ(NumberFormat::ParseInt(std::string_view("12\0", 3)), std::nullopt);
 }
 
-TEST_F(NetFormatTest, ParseFloatByCulture) {
+TEST_F(NumberFormatTest, ParseFloatByCulture) {
   struct Case {
     const char* text;
     std::optional<float> english;
@@ -244,7 +244,7 @@ TEST_F(NetFormatTest, ParseFloatByCulture) {
   };
   const std::optional<float> fails;
   const Case cases[] = {
-      {"1.5", 1.5f, fails},  // Turkish does not take '.' (.NET would read 15)
+      {"1.5", 1.5f, fails},  // Turkish: '.' groups digits; not accepted
       {"1,5", fails, 1.5f},
       {"-2.25", -2.25f, fails},
       {"-2,25", fails, -2.25f},
@@ -259,7 +259,7 @@ TEST_F(NetFormatTest, ParseFloatByCulture) {
       {"5.", 5.0f, fails},
       {"0.1", 0.1f, fails},
       {"3.4028234e38", FLT_MAX, fails},
-      {"1e-50", 0.0f, 0.0f},  // too small: zero, as .NET
+      {"1e-50", 0.0f, 0.0f},  // too small: zero
       {"1e39", fails, fails},
       {"-1e39", fails, fails},
       {"1e99999999999999999999", fails, fails},
@@ -282,16 +282,16 @@ TEST_F(NetFormatTest, ParseFloatByCulture) {
       {"1.5f", fails, fails},
   };
   for (const Case& c : cases) {
-    NetFormat::SetCurrentCulture(Culture::English());
-    EXPECT_EQ(NetFormat::ParseFloat(c.text), c.english) << "'" << c.text << "' in English";
-    NetFormat::SetCurrentCulture(Culture::Turkish());
-    EXPECT_EQ(NetFormat::ParseFloat(c.text), c.turkish) << "'" << c.text << "' in Turkish";
+    NumberFormat::SetCurrentCulture(Culture::English());
+    EXPECT_EQ(NumberFormat::ParseFloat(c.text), c.english) << "'" << c.text << "' in English";
+    NumberFormat::SetCurrentCulture(Culture::Turkish());
+    EXPECT_EQ(NumberFormat::ParseFloat(c.text), c.turkish) << "'" << c.text << "' in Turkish";
   }
-  NetFormat::SetCurrentCulture(Culture::English());
-  EXPECT_TRUE(std::isnan(NetFormat::ParseFloat("NaN").value_or(0.0f)));
-  EXPECT_EQ(NetFormat::ParseFloat("Infinity"), std::numeric_limits<float>::infinity());
-  EXPECT_EQ(NetFormat::ParseFloat("-Infinity"), -std::numeric_limits<float>::infinity());
-  EXPECT_TRUE(std::signbit(NetFormat::ParseFloat("-1e-60").value_or(1.0f)));
+  NumberFormat::SetCurrentCulture(Culture::English());
+  EXPECT_TRUE(std::isnan(NumberFormat::ParseFloat("NaN").value_or(0.0f)));
+  EXPECT_EQ(NumberFormat::ParseFloat("Infinity"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(NumberFormat::ParseFloat("-Infinity"), -std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::signbit(NumberFormat::ParseFloat("-1e-60").value_or(1.0f)));
 }
 
 /// The float nearest to a decimal text, by the C library (an independent
@@ -303,7 +303,7 @@ float NearestFloat(std::string text) {
   return std::strtof(text.c_str(), nullptr);
 }
 
-TEST_F(NetFormatTest, GeneralRoundTripsToTheNearestFloatOfItsText) {
+TEST_F(NumberFormatTest, GeneralRoundTripsToTheNearestFloatOfItsText) {
   std::mt19937 random(20240611);
   std::vector<float> values = {0.1f,    1.0f / 3.0f, FLT_MAX,
                                FLT_MIN, -FLT_MAX,    std::numeric_limits<float>::denorm_min(),
@@ -317,14 +317,14 @@ TEST_F(NetFormatTest, GeneralRoundTripsToTheNearestFloatOfItsText) {
   for (int i = -2000; i <= 2000; ++i) values.push_back(static_cast<float>(i) / 8.0f);
 
   for (const Culture* culture : {&Culture::English(), &Culture::Turkish()}) {
-    NetFormat::SetCurrentCulture(*culture);
+    NumberFormat::SetCurrentCulture(*culture);
     int failures = 0;
     for (float value : values) {
-      const std::string text = NetFormat::General(value);
-      const std::optional<float> parsed = NetFormat::ParseFloat(text);
+      const std::string text = NumberFormat::General(value);
+      const std::optional<float> parsed = NumberFormat::ParseFloat(text);
       // The text reads back as the float nearest to it, and prints the same again.
       const bool ok = parsed.has_value() && *parsed == NearestFloat(text) &&
-                      NetFormat::General(*parsed) == text;
+                      NumberFormat::General(*parsed) == text;
       if (!ok && ++failures <= 10) {
         ADD_FAILURE() << "value " << value << " -> '" << text << "' -> "
                       << (parsed ? std::to_string(*parsed) : std::string("nothing"));
@@ -334,7 +334,7 @@ TEST_F(NetFormatTest, GeneralRoundTripsToTheNearestFloatOfItsText) {
   }
 }
 
-TEST_F(NetFormatTest, GeneralDigitsAgreeWithCorrectlyRoundedPrintf) {
+TEST_F(NumberFormatTest, GeneralDigitsAgreeWithCorrectlyRoundedPrintf) {
   // printf("%.6e") rounds the exact value to 7 digits too, but ties to even; exact
   // ties are skipped here (the table above pins them).
   std::mt19937 random(7);
@@ -350,7 +350,7 @@ TEST_F(NetFormatTest, GeneralDigitsAgreeWithCorrectlyRoundedPrintf) {
     if (digits.find_first_not_of('0', 1) == std::string::npos && digits[0] == '5') continue;
     char seven[32];
     std::snprintf(seven, sizeof seven, "%.6e", static_cast<double>(value));
-    EXPECT_EQ(NetFormat::ParseFloat(NetFormat::General(value)), std::strtof(seven, nullptr))
+    EXPECT_EQ(NumberFormat::ParseFloat(NumberFormat::General(value)), std::strtof(seven, nullptr))
         << "value " << exact;
     ++compared;
   }
@@ -364,18 +364,18 @@ struct CommaNumbers : std::numpunct<char> {
   std::string do_grouping() const override { return "\3"; }
 };
 
-TEST_F(NetFormatTest, GlobalLocaleDoesNotChangeResults) {
+TEST_F(NumberFormatTest, GlobalLocaleDoesNotChangeResults) {
   const std::locale previous =
       std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
-  EXPECT_EQ(NetFormat::General(1.5f), "1.5");
-  EXPECT_EQ(NetFormat::Fixed(1234.5, 1), "1234.5");
-  EXPECT_EQ(NetFormat::Grouped(1234), "1,234");
-  EXPECT_EQ(NetFormat::ParseFloat("1.5"), 1.5f);
-  EXPECT_EQ(NetFormat::ParseFloat("1,5"), std::nullopt);
+  EXPECT_EQ(NumberFormat::General(1.5f), "1.5");
+  EXPECT_EQ(NumberFormat::Fixed(1234.5, 1), "1234.5");
+  EXPECT_EQ(NumberFormat::Grouped(1234), "1,234");
+  EXPECT_EQ(NumberFormat::ParseFloat("1.5"), 1.5f);
+  EXPECT_EQ(NumberFormat::ParseFloat("1,5"), std::nullopt);
   std::locale::global(previous);
 }
 
-TEST_F(NetFormatTest, CulturesByName) {
+TEST_F(NumberFormatTest, CulturesByName) {
   EXPECT_EQ(Culture::Find("en-US"), Culture::English());
   EXPECT_EQ(Culture::Find("EN"), Culture::English());
   EXPECT_EQ(Culture::Find("tr-TR"), Culture::Turkish());
@@ -383,9 +383,9 @@ TEST_F(NetFormatTest, CulturesByName) {
   EXPECT_EQ(Culture::Find(""), Culture::Invariant());
   EXPECT_EQ(Culture::Find("invariant"), Culture::Invariant());
   EXPECT_EQ(Culture::Find("xx-YY"), std::nullopt);
-  EXPECT_EQ(NetFormat::CurrentCulture(), Culture::English());
-  NetFormat::SetCurrentCulture(*Culture::Find("tr"));
-  EXPECT_EQ(NetFormat::CurrentCulture().decimalSeparator, ',');
+  EXPECT_EQ(NumberFormat::CurrentCulture(), Culture::English());
+  NumberFormat::SetCurrentCulture(*Culture::Find("tr"));
+  EXPECT_EQ(NumberFormat::CurrentCulture().decimalSeparator, ',');
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/handle.hpp"
 
-namespace Korvane::Game {
+namespace engine {
 
-/// The scene singletons where the newest instance wins (the game controller,
-/// the UI hub, the coin wallet): a newcomer destroys the older instance's
-/// whole object at once, then takes over. `T` derives from this with itself
+/// A scene singleton where the newest instance wins: a newcomer destroys the
+/// older instance's whole object at once, then takes over. `T` derives from this with itself
 /// as the argument and calls Register from Awake and Unregister from
 /// OnDestroy. The instance is a weak handle, so it reads null once destroyed.
 template <class T>
@@ -21,7 +20,7 @@ class NewestInstance {
   /// is still the instance), then makes `self` the instance.
   static void Register(T& self) {
     if (T* older = instance_.get(); older && older != &self) {
-      engine::DestroyImmediate(older->gameObject());
+      DestroyImmediate(older->gameObject());
     }
     instance_ = &self;
   }
@@ -33,7 +32,7 @@ class NewestInstance {
   }
 
  private:
-  static inline engine::Ref<T> instance_;
+  static inline Ref<T> instance_;
 };
 
-}  // namespace Korvane::Game
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 
 #include <algorithm>
 #include <array>
@@ -97,12 +97,12 @@ std::string MagnitudeDigits(long long value) {
 }
 
 std::string Signed(long long value, std::string magnitude) {
-  if (value < 0) magnitude.insert(magnitude.begin(), NetFormat::CurrentCulture().negativeSign);
+  if (value < 0) magnitude.insert(magnitude.begin(), NumberFormat::CurrentCulture().negativeSign);
   return magnitude;
 }
 
 std::optional<std::string> NonFinite(double value) {
-  const Culture& culture = NetFormat::CurrentCulture();
+  const Culture& culture = NumberFormat::CurrentCulture();
   if (std::isnan(value)) return culture.nanSymbol;
   if (std::isinf(value)) {
     return value > 0 ? culture.positiveInfinitySymbol : culture.negativeInfinitySymbol;
@@ -110,7 +110,7 @@ std::optional<std::string> NonFinite(double value) {
   return std::nullopt;
 }
 
-// .NET's white space for number parsing: space and \t \n \v \f \r.
+// White space allowed around a number: space and \t \n \v \f \r.
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -157,13 +157,13 @@ std::optional<Culture> Culture::Find(std::string_view name) {
   return std::nullopt;
 }
 
-const Culture& NetFormat::CurrentCulture() { return Current(); }
+const Culture& NumberFormat::CurrentCulture() { return Current(); }
 
-void NetFormat::SetCurrentCulture(const Culture& culture) { Current() = culture; }
+void NumberFormat::SetCurrentCulture(const Culture& culture) { Current() = culture; }
 
-std::string NetFormat::Int(long long value) { return Signed(value, MagnitudeDigits(value)); }
+std::string NumberFormat::Int(long long value) { return Signed(value, MagnitudeDigits(value)); }
 
-std::string NetFormat::Grouped(long long value) {
+std::string NumberFormat::Grouped(long long value) {
   const std::string digits = MagnitudeDigits(value);
   std::string grouped;
   grouped.reserve(digits.size() + digits.size() / 3);
@@ -174,16 +174,16 @@ std::string NetFormat::Grouped(long long value) {
   return Signed(value, std::move(grouped));
 }
 
-std::string NetFormat::Padded(long long value, int digits) {
+std::string NumberFormat::Padded(long long value, int digits) {
   std::string magnitude = MagnitudeDigits(value);
   const auto width = static_cast<std::size_t>(std::max(digits, 1));
   if (magnitude.size() < width) magnitude.insert(0, width - magnitude.size(), '0');
   return Signed(value, std::move(magnitude));
 }
 
-std::string NetFormat::General(float value) {
+std::string NumberFormat::General(float value) {
   if (auto symbol = NonFinite(value)) return *symbol;
-  if (value == 0.0f) return "0";  // negative zero too, as .NET Framework and Mono print it
+  if (value == 0.0f) return "0";  // negative zero too prints without a sign
 
   const Culture& culture = CurrentCulture();
   const Decimal rounded = RoundHalfAwayFromZero(
@@ -210,7 +210,7 @@ std::string NetFormat::General(float value) {
   return out;
 }
 
-std::string NetFormat::Fixed(double value, int decimals) {
+std::string NumberFormat::Fixed(double value, int decimals) {
   if (auto symbol = NonFinite(value)) return *symbol;
   decimals = std::clamp(decimals, 0, 99);
   const Culture& culture = CurrentCulture();
@@ -222,13 +222,13 @@ std::string NetFormat::Fixed(double value, int decimals) {
     rounded = RoundHalfAwayFromZero(exact, static_cast<long long>(exact.exponent) + 1 + decimals);
   }
   std::string out;
-  // A value that rounds to zero prints without a sign (.NET Framework / Mono).
+  // A value that rounds to zero prints without a sign.
   if (value < 0 && !rounded.digits.empty()) out.push_back(culture.negativeSign);
   AppendFixed(out, rounded, decimals, culture.decimalSeparator);
   return out;
 }
 
-std::optional<int> NetFormat::ParseInt(std::string_view text) {
+std::optional<int> NumberFormat::ParseInt(std::string_view text) {
   const Culture& culture = CurrentCulture();
   text = Trim(text);
   bool negative = false;
@@ -252,7 +252,7 @@ std::optional<int> NetFormat::ParseInt(std::string_view text) {
   return static_cast<int>(magnitude);
 }
 
-std::optional<float> NetFormat::ParseFloat(std::string_view text) {
+std::optional<float> NumberFormat::ParseFloat(std::string_view text) {
   const Culture& culture = CurrentCulture();
   text = Trim(text);
   if (text.empty()) return std::nullopt;
@@ -327,7 +327,7 @@ std::optional<float> NetFormat::ParseFloat(std::string_view text) {
       scientificExponent -= static_cast<long long>(firstFraction) + 1;
     }
     if (scientificExponent >= 0) return std::nullopt;  // overflow
-    return negative ? -0.0f : 0.0f;                    // underflow, as .NET reads it
+    return negative ? -0.0f : 0.0f;                    // underflow reads as zero
   }
   if (result.ec != std::errc()) return std::nullopt;
   return value;
