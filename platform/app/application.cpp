@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kAcceptedSchemes[] = {"http://", "https://", "market://"};
+constexpr std::string_view kAcceptedSchemes[] = {"http://", "https://"};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -34,7 +34,7 @@ std::string_view UrlProblem(std::string_view url) {
       return url.size() > scheme.size() ? "" : "the address names no place";
     }
   }
-  return "only http, https and market links are opened";
+  return "only http and https links are opened";
 }
 
 /// The link as it may appear in the log: control characters become '?'.
@@ -96,16 +96,6 @@ bool ApplicationState::SetIdentifier(std::string identifier) {
   }
   identifier_ = std::move(identifier);
   return true;
-}
-
-std::string_view ApplicationState::platform() {
-#if defined(_WIN32)
-  return "Windows";
-#elif defined(__APPLE__)
-  return "macOS";
-#else
-  return "Linux";
-#endif
 }
 
 void ApplicationState::NotifyPause(bool paused) {

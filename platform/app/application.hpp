@@ -28,10 +28,11 @@ class ApplicationState : public EngineSystem {
   [[nodiscard]] bool isQuitRequested() const { return quitRequested_; }
   Event<> quitRequested;
 
-  /// Hands a link to the host (a browser, or whatever opens market:// links)
-  /// through `urlOpened`, records it and logs it. Nothing here runs a program. Only http://,
-  /// https:// and market:// links of printable characters without spaces are
-  /// accepted; anything else is refused (false, logged) and not recorded.
+  /// Hands a link to the host (the window starts the desktop's opener on it)
+  /// through `urlOpened`, records it and logs it. Nothing here runs a
+  /// program. Only http:// and https:// links of printable characters
+  /// without spaces are accepted; anything else is refused (false, logged)
+  /// and not recorded.
   bool OpenURL(std::string_view url);
   /// The last link accepted, if any.
   [[nodiscard]] const std::optional<std::string>& lastOpenedURL() const { return lastUrl_; }
@@ -42,9 +43,6 @@ class ApplicationState : public EngineSystem {
   /// A setting of the build. Refused (false, logged) unless it is two or more
   /// dot-separated names of letters, digits and '_', each starting with a letter.
   bool SetIdentifier(std::string identifier);
-
-  /// The operating system the program was built for ("Linux", "Windows", "macOS").
-  [[nodiscard]] static std::string_view platform();
 
   /// Where saves and the player's pictures live; the save folder setting.
   [[nodiscard]] const std::filesystem::path& persistentDataPath() const { return dataPath_; }
@@ -79,7 +77,6 @@ class Application {
   static void Quit() { State().Quit(); }
   static bool OpenURL(std::string_view url) { return State().OpenURL(url); }
   [[nodiscard]] static const std::string& identifier() { return State().identifier(); }
-  [[nodiscard]] static std::string_view platform() { return ApplicationState::platform(); }
   [[nodiscard]] static const std::filesystem::path& persistentDataPath() {
     return State().persistentDataPath();
   }

@@ -22,7 +22,7 @@ class ApplicationTest : public testing_support::TestWorld {
   engine::ApplicationState& app = engine.System<engine::ApplicationState>();
 };
 
-TEST_F(ApplicationTest, OpenURLHandsOnlyWebAndMarketLinksToTheHost) {
+TEST_F(ApplicationTest, OpenURLHandsOnlyWebLinksToTheHost) {
   struct Case {
     std::string url;
     bool accepted;
@@ -31,12 +31,12 @@ TEST_F(ApplicationTest, OpenURLHandsOnlyWebAndMarketLinksToTheHost) {
   const Case cases[] = {
       {"https://example.com/games/busdrive?from=menu", true, ""},
       {"http://example.com/more", true, ""},
-      {"market://busdrive", true, ""},
+      {"market://busdrive", false, "only http and https links are opened"},
       {"HTTPS://EXAMPLE.COM", true, ""},
       {"", false, "the address is empty"},
       {"https://", false, "the address names no place"},
-      {"file:///etc/passwd", false, "only http, https and market links are opened"},
-      {"javascript:alert(1)", false, "only http, https and market links are opened"},
+      {"file:///etc/passwd", false, "only http and https links are opened"},
+      {"javascript:alert(1)", false, "only http and https links are opened"},
       {"xdg-open https://example.com", false, "spaces or control characters"},
       {"https://example.com\n; rm -rf ~", false, "spaces or control characters"},
       {"https://example.com/" + std::string(3000, 'a'), false, "the address is too long"},
