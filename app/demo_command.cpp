@@ -18,12 +18,13 @@
 #include "platform/core/debug_log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/prefs/save_folder_lock.hpp"
+#include "platform/prefs/store_file.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
 #include "save/save_entries.hpp"
-#include "save/save_file_reader.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/picker_builder.hpp"
 #include "ui/ui_controller.hpp"
@@ -70,18 +71,14 @@ class QuietConsole {
   QuietConsole& operator=(const QuietConsole&) = delete;
 };
 
-/// The entries of the save in `folder` by plain name; empty for a folder without one.
+/// The entries of the save in `folder` by plain name, read as the game reads
+/// them; empty for a folder without a store.
 std::map<std::string, InspectedEntry> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, InspectedEntry> entries;
-  const std::filesystem::path file = folder / engine::kPrefsFileName;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return entries;
-  try {
-    for (InspectedEntry& entry : Korvane::Utils::InspectSave(Korvane::Utils::ReadSaveFile(file))) {
-      entries.emplace(entry.name, std::move(entry));
-    }
-  } catch (const Korvane::Utils::SaveFileError&) {
-    // An unreadable save has no entries to compare; the game set it aside.
+  const engine::StoreFileReading reading = engine::ReadStoreFile(
+      folder / engine::kPrefsFileName, engine::StoreFileAccess::LeaveUntouched);
+  for (InspectedEntry& entry : Korvane::Utils::InspectSave(reading.rows)) {
+    entries.emplace(entry.name, std::move(entry));
   }
   return entries;
 }
@@ -204,11 +201,16 @@ DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
   bool finished = false;
   DemoRun run;
   {
+    // Made first, so that the store's own messages at open reach the timeline.
+    Timeline timeline(out);
     HeadlessSession session(folder);
+    if (const auto& error = session.prefs().openError()) {
+      out << "demo: not starting: " << *error << '\n';
+      return run;
+    }
     if (options.seed) engine::Random::InitState(*options.seed);
     StoreStart(options, static_cast<int>(content.levels.size()));
     scenes::RegisterDayScene(session.engine());
-    Timeline timeline(out);
     session.engine().LoadScene(scenes::kDaySceneName);
     if (GameController::Instance()) {
       session.engine()
@@ -222,10 +224,12 @@ DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
       out << scenes::kDaySceneName << " has no game controller; nothing to play\n";
     }
     session.Quit();
+    timeline.Poll();  // what saving at quit logged
+    if (!session.prefs().lastSave()) run.saveError = session.prefs().lastSave().message();
     run.frames = session.engine().clock().frameCount;
     run.gameSeconds = session.engine().clock().unscaledTime;
   }
-  run.exitCode = finished ? 0 : 1;
+  run.exitCode = finished && run.saveError.empty() ? 0 : 1;
   return run;
 }
 
@@ -253,6 +257,12 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
     out << "demo: cannot create a temporary save folder\n";
     return {};
   }
+  // Held while the demo plays: a second copy of the game on the folder is refused.
+  const engine::SaveFolderLock lock(folder);
+  if (!lock.held()) {
+    out << "demo: not starting: " << lock.error() << '\n';
+    return {};
+  }
   const std::string save = options.saveDir ? "save folder " + folder.string()
                                            : std::string("a fresh save in a temporary folder");
   if (options.endless) {
@@ -266,6 +276,7 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
   const auto before = Snapshot(folder);
   const DemoRun run = Play(options, *content.data, folder, out);
   PrintChanges(before, Snapshot(folder), out);
+  if (!run.saveError.empty()) out << "the game was not saved: " << run.saveError << '\n';
   if (options.endless) {
     out << (run.exitCode == 0 ? "the endless level was finished\n"
                               : "the endless level was not finished\n");

@@ -462,7 +462,7 @@ const DamagedCase kDamagedCases[] = {
      "out of range"},
     {"null key",
      [](const fs::path& f) { MakeStoreWith(f, "INSERT INTO prefs VALUES(NULL, 'int', 1)"); },
-     "key is not text"},
+     "key that is not text"},
 };
 
 TEST_F(PreferenceStoreTest, AFileThatIsNotAStoreIsMovedAsideAndTheStoreStartsEmpty) {
