@@ -195,8 +195,9 @@ void StoreStart(const DemoOptions& options, int levelCount) {
   engine::PlayerPrefs::SetInt(std::string(Korvane::Utils::PrefKeys::TruckLevelID), active);
 }
 
-DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
-             const std::filesystem::path& folder, std::ostream& out) {
+/// Plays the demo; nullopt (told on `out`) when the save cannot be read, so nothing was played.
+std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneData& content,
+                            const std::filesystem::path& folder, std::ostream& out) {
   const QuietConsole quiet;
   bool finished = false;
   DemoRun run;
@@ -206,7 +207,7 @@ DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
     HeadlessSession session(folder);
     if (const auto& error = session.prefs().openError()) {
       out << "demo: not starting: " << *error << '\n';
-      return run;
+      return std::nullopt;
     }
     if (options.seed) engine::Random::InitState(*options.seed);
     StoreStart(options, static_cast<int>(content.levels.size()));
@@ -229,7 +230,7 @@ DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
     run.frames = session.engine().clock().frameCount;
     run.gameSeconds = session.engine().clock().unscaledTime;
   }
-  run.exitCode = finished && run.saveError.empty() ? 0 : 1;
+  run.exitCode = finished ? 0 : 1;
   return run;
 }
 
@@ -274,15 +275,20 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
                        options.levels == 1 ? "" : "s", save);
   }
   const auto before = Snapshot(folder);
-  const DemoRun run = Play(options, *content.data, folder, out);
+  const std::optional<DemoRun> played = Play(options, *content.data, folder, out);
+  if (!played) return {};
+  DemoRun run = *played;
   PrintChanges(before, Snapshot(folder), out);
-  if (!run.saveError.empty()) out << "the game was not saved: " << run.saveError << '\n';
   if (options.endless) {
     out << (run.exitCode == 0 ? "the endless level was finished\n"
                               : "the endless level was not finished\n");
   } else {
     out << (run.exitCode == 0 ? "every level played was finished\n"
                               : "not every level was finished\n");
+  }
+  if (!run.saveError.empty()) {
+    out << "the game was not saved: " << run.saveError << '\n';
+    run.exitCode = 1;
   }
   return run;
 }

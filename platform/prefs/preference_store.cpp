@@ -1,6 +1,7 @@
 #include "platform/prefs/preference_store.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <system_error>
@@ -20,6 +21,9 @@ namespace detail {
 class PrefsConnection {
  public:
   Database db;
+  /// The file the connection has open, to notice when another takes its path.
+  dev_t device = 0;
+  ino_t inode = 0;
   bool tableMissing = false;  // an empty file: the first transaction creates the table
   Statement begin, commit, rollback, upsert, deleteOne, deleteAll;
 };
@@ -38,6 +42,13 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+/// Whether `file` is still the file the connection has open.
+bool StillOpen(const detail::PrefsConnection& connection, const fs::path& file) {
+  struct stat status {};
+  return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         status.st_dev == connection.device && status.st_ino == connection.inode;
+}
 
 const char* TypeName(const PrefValue& value) {
   switch (value.index()) {
@@ -192,9 +203,9 @@ SaveResult PreferenceStore::Write() {
     Debug::LogError("PreferenceStore: " + message);
     return SaveResult::Failed(std::move(message));
   }
-  std::error_code ignored;
-  if (connection_ && !fs::exists(file_, ignored)) {
-    // The file went away under the open connection: write everything afresh.
+  if (connection_ && !StillOpen(*connection_, file_)) {
+    // The file went away under the open connection (deleted, or another file or
+    // a folder in its place): write everything afresh to what is there now.
     connection_.reset();
     clearAll_ = true;
     deleted_.clear();
@@ -233,6 +244,10 @@ std::optional<std::string> PreferenceStore::Connect() {
   if (rc != SQLITE_OK) return detail::Cause(detail::FailureOf(db.get(), rc));
   connection->db = std::move(db);
   sqlite3* raw = connection->db.get();
+  if (struct stat status{}; ::stat(file_.c_str(), &status) == 0) {
+    connection->device = status.st_dev;
+    connection->inode = status.st_ino;
+  }
 
   // Our own constant SQL only; keys and values are always bound parameters.
   // temp_store=MEMORY: the CHECK constraint makes every upsert keep a statement
