@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "platform/core/debug_log.hpp"
+#include "tests/support/disk_full.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DiskFull;
 using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
@@ -684,23 +686,6 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
     EXPECT_EQ(ReadFileBytes(File()), before);
   }
 }
-
-/// While it lives, no SQLite connection opened in this process may grow its
-/// file by a page: the disk is full, as far as saving goes.
-class DiskFull {
- public:
-  DiskFull() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Limit)); }
-  ~DiskFull() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Limit)); }
-  DiskFull(const DiskFull&) = delete;
-  DiskFull& operator=(const DiskFull&) = delete;
-
- private:
-  // Below the file's size the limit is the file's size.
-  static int Limit(sqlite3* db, const char** /*error*/, const sqlite3_api_routines* /*api*/) {
-    sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
-    return SQLITE_OK;
-  }
-};
 
 /// The folder made read-only; nullptr when this user writes there anyway (root).
 Fault ReadOnlyFolder(const fs::path& folder) {
