@@ -180,10 +180,11 @@ StoreFileReading ReadPrivateCopy(const fs::path& file) {
 StoreFileReading ReadFile(const fs::path& file, StoreFileAccess access) {
   const bool untouched = access == StoreFileAccess::LeaveUntouched;
   const bool walMode = InWalMode(file);
-  // Even a read-only connection creates the side files of a file in WAL mode.
-  // With no log, all of its content is in the file, and an immutable open reads
-  // it creating nothing; a log needs a writer's side files.
-  if (untouched && walMode && Exists(file.string() + "-wal")) return ReadPrivateCopy(file);
+  // Even a read-only connection creates the side files of a file in WAL mode,
+  // and SQLite reads (or, beside an empty file, deletes) a log it finds whatever
+  // the header says. With no log, all of the content is in the file, and an
+  // immutable open reads it creating nothing; a log needs a writer's side files.
+  if (untouched && Exists(file.string() + "-wal")) return ReadPrivateCopy(file);
   Attempt attempt = Inspect(Uri(file, untouched && walMode ? "mode=ro&immutable=1" : "mode=ro"));
   if (!attempt.needsRecovery) return std::move(attempt.reading);
   if (!HasSqliteHeader(file)) return Judged(Verdict::NotAStore, "it is not a database");
