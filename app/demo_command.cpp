@@ -18,12 +18,13 @@
 #include "platform/core/debug_log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/prefs/save_folder_lock.hpp"
+#include "platform/prefs/store_file.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
 #include "save/save_entries.hpp"
-#include "save/save_file_reader.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/picker_builder.hpp"
 #include "ui/ui_controller.hpp"
@@ -70,18 +71,14 @@ class QuietConsole {
   QuietConsole& operator=(const QuietConsole&) = delete;
 };
 
-/// The entries of the save in `folder` by plain name; empty for a folder without one.
+/// The entries of the save in `folder` by plain name, read as the game reads
+/// them; empty for a folder without a store.
 std::map<std::string, InspectedEntry> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, InspectedEntry> entries;
-  const std::filesystem::path file = folder / engine::kPrefsFileName;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return entries;
-  try {
-    for (InspectedEntry& entry : Korvane::Utils::InspectSave(Korvane::Utils::ReadSaveFile(file))) {
-      entries.emplace(entry.name, std::move(entry));
-    }
-  } catch (const Korvane::Utils::SaveFileError&) {
-    // An unreadable save has no entries to compare; the game set it aside.
+  const engine::StoreFileReading reading = engine::ReadStoreFile(
+      folder / engine::kPrefsFileName, engine::StoreFileAccess::LeaveUntouched);
+  for (InspectedEntry& entry : Korvane::Utils::InspectSave(reading.rows)) {
+    entries.emplace(entry.name, std::move(entry));
   }
   return entries;
 }
@@ -198,17 +195,23 @@ void StoreStart(const DemoOptions& options, int levelCount) {
   engine::PlayerPrefs::SetInt(std::string(Korvane::Utils::PrefKeys::TruckLevelID), active);
 }
 
-DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
-             const std::filesystem::path& folder, std::ostream& out) {
+/// Plays the demo; nullopt (told on `out`) when the save cannot be read, so nothing was played.
+std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneData& content,
+                            const std::filesystem::path& folder, std::ostream& out) {
   const QuietConsole quiet;
   bool finished = false;
   DemoRun run;
   {
+    // Made first, so that the store's own messages at open reach the timeline.
+    Timeline timeline(out);
     HeadlessSession session(folder);
+    if (const auto& error = session.prefs().openError()) {
+      out << "demo: not starting: " << *error << '\n';
+      return std::nullopt;
+    }
     if (options.seed) engine::Random::InitState(*options.seed);
     StoreStart(options, static_cast<int>(content.levels.size()));
     scenes::RegisterDayScene(session.engine());
-    Timeline timeline(out);
     session.engine().LoadScene(scenes::kDaySceneName);
     if (GameController::Instance()) {
       session.engine()
@@ -222,6 +225,8 @@ DemoRun Play(const DemoOptions& options, const scenes::DaySceneData& content,
       out << scenes::kDaySceneName << " has no game controller; nothing to play\n";
     }
     session.Quit();
+    timeline.Poll();  // what saving at quit logged
+    if (!session.prefs().lastSave()) run.saveError = session.prefs().lastSave().message();
     run.frames = session.engine().clock().frameCount;
     run.gameSeconds = session.engine().clock().unscaledTime;
   }
@@ -253,6 +258,12 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
     out << "demo: cannot create a temporary save folder\n";
     return {};
   }
+  // Held while the demo plays: a second copy of the game on the folder is refused.
+  const engine::SaveFolderLock lock(folder);
+  if (!lock.held()) {
+    out << "demo: not starting: " << lock.error() << '\n';
+    return {};
+  }
   const std::string save = options.saveDir ? "save folder " + folder.string()
                                            : std::string("a fresh save in a temporary folder");
   if (options.endless) {
@@ -264,7 +275,9 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
                        options.levels == 1 ? "" : "s", save);
   }
   const auto before = Snapshot(folder);
-  const DemoRun run = Play(options, *content.data, folder, out);
+  const std::optional<DemoRun> played = Play(options, *content.data, folder, out);
+  if (!played) return {};
+  DemoRun run = *played;
   PrintChanges(before, Snapshot(folder), out);
   if (options.endless) {
     out << (run.exitCode == 0 ? "the endless level was finished\n"
@@ -272,6 +285,10 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
   } else {
     out << (run.exitCode == 0 ? "every level played was finished\n"
                               : "not every level was finished\n");
+  }
+  if (!run.saveError.empty()) {
+    out << "the game was not saved: " << run.saveError << '\n';
+    run.exitCode = 1;
   }
   return run;
 }

@@ -26,11 +26,13 @@ struct DemoOptions {
 
 /// What a demo run came to.
 struct DemoRun {
-  /// 0 when every level played (or the endless level) was finished, else 1.
+  /// 0 when every level played (or the endless level) was finished and saved, else 1.
   int exitCode = 1;
   /// Frames played and the game time they stand for (unscaled seconds).
   std::uint64_t frames = 0;
   double gameSeconds = 0.0;
+  /// Why saving the game at the end failed (then the exit code is 1); empty when saved.
+  std::string saveError;
 };
 
 /// Plays Day_Scene headless in fixed 0.02 s frames: stores the Levels mode
@@ -39,8 +41,10 @@ struct DemoRun {
 /// lets the autopilot drive each level from boarding to its result, moving
 /// on with the game's next-level operation, and prints the timeline to `out`
 /// as it happens, then the saved entries that changed. Returns 0 when every
-/// level played was finished, else 1 (a failed level, a level that did not
-/// end in time, or a scene that could not be played).
+/// level played was finished and the game was saved, else 1 (a failed level,
+/// a level that did not end in time, a scene that could not be played, a save
+/// that failed, or a save folder that another copy of the game holds or whose
+/// store cannot be read: then nothing is played).
 ///
 /// With `options.endless` it stores what a save has after the last numbered
 /// level (the Infinite mode, the last level active) instead, so the scene

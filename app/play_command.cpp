@@ -13,6 +13,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/prefs/save_folder_lock.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/player_controls.hpp"
@@ -105,7 +106,16 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path folder = engine::ResolveSaveFolder(options.saveDir);
+  const engine::SaveFolderLock lock(folder);
+  if (!lock.held()) {
+    err << "play: not starting: " << lock.error() << '\n';
+    return 1;
+  }
   engine::PreferenceStore prefs(folder / engine::kPrefsFileName);
+  if (prefs.openError()) {
+    err << "play: not starting: " << *prefs.openError() << '\n';
+    return 1;
+  }
   const BoundPrefs bound(prefs);
   engine::Engine engine;
   auto& application = engine.System<engine::ApplicationState>();
@@ -137,6 +147,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       PlayUntilQuit(frontEnd, *window, application);
     }
     application.NotifyQuit();
+  }
+  if (!prefs.lastSave()) {
+    err << "play: the game was not saved: " << prefs.lastSave().message() << '\n';
+    exitCode = 1;
   }
   return exitCode;
 }

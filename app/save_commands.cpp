@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/prefs/preference_store.hpp"
+#include "platform/prefs/store_file.hpp"
 #include "save/cipher_key_material.hpp"
-#include "save/save_file_reader.hpp"
 #include "save/save_entries.hpp"
 
 namespace {
@@ -59,17 +59,39 @@ std::filesystem::path SaveFolder(const CLI::App& program, const SaveOptions& opt
   return engine::ResolveSaveFolder(folder);
 }
 
-// Reads and inspects the save in `folder`; nullopt (reported) when the file
-// cannot be read.
-std::optional<std::vector<InspectedEntry>> Inspect(const std::filesystem::path& folder,
-                                                   std::ostream& err, const char* command) {
-  try {
-    return Korvane::Utils::InspectSave(
-        Korvane::Utils::ReadSaveFile(folder / engine::kPrefsFileName));
-  } catch (const Korvane::Utils::SaveFileError& error) {
-    err << "save " << command << ": " << error.what() << '\n';
-    return std::nullopt;
+std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted = "\"";
+  quoted += path.string();
+  quoted += '"';
+  return quoted;
+}
+
+// The save in `folder` as the game reads it, touching nothing; nullopt (told
+// on `err`) when the game would not read it as a store at all.
+std::optional<engine::StoreFileReading> Read(const std::filesystem::path& folder, std::ostream& err,
+                                             const char* command) {
+  using Verdict = engine::StoreFileReading::Verdict;
+  const std::filesystem::path file = folder / engine::kPrefsFileName;
+  engine::StoreFileReading reading =
+      engine::ReadStoreFile(file, engine::StoreFileAccess::LeaveUntouched);
+  const std::string prefix = std::string("save ") + command + ": ";
+  switch (reading.verdict) {
+    case Verdict::Missing:
+      err << prefix << reading.reason << '\n';
+      return std::nullopt;
+    case Verdict::Unreadable:
+      err << prefix << Quoted(file) << " could not be read (" << reading.reason
+          << "); the game would not start on it\n";
+      return std::nullopt;
+    case Verdict::NotAStore:
+      if (!reading.rows.empty()) break;  // damaged rows: shown with the others
+      err << prefix << Quoted(file) << " is not a preference store (" << reading.reason
+          << "); the game moves it aside when it starts and begins with empty preferences\n";
+      return std::nullopt;
+    case Verdict::Store:
+      break;
   }
+  return reading;
 }
 
 // Said once after the entries when any row is damaged.
@@ -81,39 +103,51 @@ void NoteDamagedRows(const std::vector<InspectedEntry>& entries, std::ostream& o
   }
 }
 
+// Said once at the end when the file holds an interrupted save.
+void NoteRollBack(const engine::StoreFileReading& reading, std::ostream& out) {
+  if (reading.rolledBack) {
+    out << "note: a save was interrupted; the game rolls it back when it starts, as shown here\n";
+  }
+}
+
 void Dump(const std::filesystem::path& folder, int& exitCode, std::ostream& out,
           std::ostream& err) {
-  const auto entries = Inspect(folder, err, "dump");
-  if (!entries) {
+  const auto reading = Read(folder, err, "dump");
+  if (!reading) {
     exitCode = 1;
     return;
   }
-  for (const InspectedEntry& entry : *entries) {
+  const std::vector<InspectedEntry> entries = Korvane::Utils::InspectSave(reading->rows);
+  for (const InspectedEntry& entry : entries) {
     out << Describe(entry) << '\n';
     for (const std::string& problem : entry.problems) out << "  problem: " << problem << '\n';
   }
-  NoteDamagedRows(*entries, out);
+  NoteDamagedRows(entries, out);
+  NoteRollBack(*reading, out);
   exitCode = 0;
 }
 
 void Check(const std::filesystem::path& folder, int& exitCode, std::ostream& out,
            std::ostream& err) {
-  const auto entries = Inspect(folder, err, "check");
-  if (!entries) {
+  const auto reading = Read(folder, err, "check");
+  if (!reading) {
     exitCode = 1;
     return;
   }
+  const std::vector<InspectedEntry> entries = Korvane::Utils::InspectSave(reading->rows);
   std::size_t faulty = 0;
-  for (const InspectedEntry& entry : *entries) {
+  for (const InspectedEntry& entry : entries) {
     if (entry.problems.empty()) continue;
     ++faulty;
     for (const std::string& problem : entry.problems) {
       out << ShownName(entry.name) << ": " << problem << '\n';
     }
   }
-  NoteDamagedRows(*entries, out);
-  out << entries->size() << " entries, " << faulty << " with problems\n";
-  exitCode = faulty == 0 ? 0 : 1;
+  NoteDamagedRows(entries, out);
+  NoteRollBack(*reading, out);
+  out << entries.size() << " entries, " << faulty << " with problems\n";
+  // The game's verdict first: a file it moves aside fails even without a faulty entry.
+  exitCode = faulty == 0 && reading->verdict == engine::StoreFileReading::Verdict::Store ? 0 : 1;
 }
 
 void AddCipherConfigOption(CLI::App& app) {

@@ -35,7 +35,7 @@ std::string Shown(const engine::PrefValue& value) {
   return Quoted(std::get<std::string>(value));
 }
 
-InspectedEntry InspectPlain(const SavedEntry& saved) {
+InspectedEntry InspectPlain(const engine::StoreRow& saved) {
   InspectedEntry entry;
   entry.name = saved.key;
   const std::optional<PrefKeyInfo> info = FindPrefKey(saved.key);
@@ -57,7 +57,7 @@ InspectedEntry InspectPlain(const SavedEntry& saved) {
 }
 
 // Fills in the deciphered value text of an enciphered entry.
-void InspectEncipheredValue(const SavedEntry& saved, const std::optional<PrefKeyInfo>& info,
+void InspectEncipheredValue(const engine::StoreRow& saved, const std::optional<PrefKeyInfo>& info,
                             InspectedEntry& entry) {
   const auto* cipherText = std::get_if<std::string>(&*saved.value);
   if (cipherText == nullptr) {
@@ -88,7 +88,7 @@ void InspectEncipheredValue(const SavedEntry& saved, const std::optional<PrefKey
   entry.value = expected == PrefType::String ? Quoted(*text) : *text;
 }
 
-InspectedEntry InspectEnciphered(const SavedEntry& saved) {
+InspectedEntry InspectEnciphered(const engine::StoreRow& saved) {
   InspectedEntry entry;
   entry.name = saved.key;
   entry.enciphered = true;
@@ -117,10 +117,10 @@ InspectedEntry InspectEnciphered(const SavedEntry& saved) {
 
 }  // namespace
 
-std::vector<InspectedEntry> InspectSave(const std::vector<SavedEntry>& entries) {
+std::vector<InspectedEntry> InspectSave(const std::vector<engine::StoreRow>& rows) {
   std::vector<InspectedEntry> plain;
   std::vector<InspectedEntry> enciphered;
-  for (const SavedEntry& saved : entries) {
+  for (const engine::StoreRow& saved : rows) {
     if (LooksEnciphered(saved.key)) {
       enciphered.push_back(InspectEnciphered(saved));
     } else {

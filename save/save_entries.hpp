@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/store_file.hpp"
 #include "save/pref_key_info.hpp"
-#include "save/save_file_reader.hpp"
 
 namespace Korvane::Utils {
 
@@ -33,6 +33,6 @@ struct InspectedEntry {
 /// ones (keys of hexadecimal pairs) by deciphering key and value and parsing
 /// the value as the catalogue's type. Plain entries come first in key order,
 /// then enciphered ones by plain name. Uses StringCipherUtil::Instance().
-[[nodiscard]] std::vector<InspectedEntry> InspectSave(const std::vector<SavedEntry>& entries);
+[[nodiscard]] std::vector<InspectedEntry> InspectSave(const std::vector<engine::StoreRow>& rows);
 
 }  // namespace Korvane::Utils

@@ -35,6 +35,6 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 }
 void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
-bool PlayerPrefs::Save() { return Store().Save(); }
+SaveResult PlayerPrefs::Save() { return Store().Save(); }
 
 }  // namespace engine

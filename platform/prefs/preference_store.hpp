@@ -6,16 +6,34 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <variant>
+#include <utility>
+
+#include "platform/prefs/store_file.hpp"
 
 namespace engine {
 
-/// One stored value; the alternative is the entry's type in the file.
-using PrefValue = std::variant<int, float, std::string>;
-
 namespace detail {
 class PrefsConnection;
-}
+struct Failure;
+}  // namespace detail
+
+/// What a Save came to: done, or failed with a message for the player that
+/// names the file and the cause ("the disk is full").
+class SaveResult {
+ public:
+  /// Done.
+  SaveResult() = default;
+  static SaveResult Failed(std::string message) { return SaveResult(std::move(message)); }
+
+  [[nodiscard]] bool ok() const { return !error_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  /// Empty when the save was done.
+  [[nodiscard]] const std::string& message() const;
+
+ private:
+  explicit SaveResult(std::string message) : error_(std::move(message)) {}
+  std::optional<std::string> error_;
+};
 
 /// The persistent key-value store of the game. Reads and writes act on
 /// memory at once; Save() writes every change since the last save to
@@ -25,18 +43,26 @@ class PrefsConnection;
 /// ('int','float','string')), value NOT NULL)`; an int is an INTEGER, a float a
 /// REAL (a NaN, which SQLite cannot hold as a REAL, is the text 'NaN'), a string
 /// TEXT. Nothing else is in the file: a file is ours when its schema is exactly
-/// that table (or it is empty, as after a first save that never committed).
+/// that table with the index SQLite keeps for its key (or it is empty, as after a
+/// first save that never committed). Another table, an index, a view, a trigger
+/// or the table with other columns or constraints makes it another program's file.
 ///
-/// Opening checks the file on a read-only connection (nothing is written while
-/// checking): a file that is not such a store (not SQLite, failing the integrity
-/// check, another schema or other objects, a row whose type or value does not
-/// match) is renamed aside to `<file>.damaged-YYYYMMDD-HHMMSS` (local time; `-2`,
-/// `-3`... when taken; never replacing a file) with one error in the log naming
-/// both paths, and the store starts empty; the next Save creates a fresh file.
-/// A save interrupted by a crash (a hot journal) is first rolled back by SQLite,
-/// as its commit protocol intends, and the file is then checked as usual.
-/// A file that cannot be read at all (locked, I/O error) is left alone: the store
-/// starts empty and refuses to save, so it never writes over data it could not see.
+/// Opening reads the file with ReadStoreFile (read-only; the same rules as
+/// `save check`): a file that is not such a store (not SQLite, failing the
+/// integrity check, another schema or other objects, a row whose type or value
+/// does not match) is renamed aside to `<file>.damaged-YYYYMMDD-HHMMSS` (local
+/// time; `-2`, `-3`... when taken; never replacing a file) with one error in the
+/// log naming both paths, and the store starts empty; the next Save creates a
+/// fresh file. A save interrupted by a crash (a hot journal) is first rolled
+/// back by SQLite, as its commit protocol intends, with a warning in the log.
+/// A file that cannot be read at all (locked by another program for 2 s, I/O
+/// error, permissions, a folder in its place) is left alone: openError() says
+/// why, the store starts empty and refuses to save, so it never writes over
+/// data it could not see. The game does not start on such a store.
+///
+/// A failed Save (the disk is full, the folder is read-only or is a file, the
+/// file is locked by another program) leaves the file exactly as it was, keeps
+/// the changes in memory for the next Save, logs an error and returns it.
 ///
 /// Journal: the rollback journal (journal_mode=DELETE, synchronous=FULL), not WAL.
 /// WAL commits faster (500 changed entries: about 3.6 ms against 4.5 ms on the
@@ -74,9 +100,11 @@ class PreferenceStore {
   void DeleteAll();
 
   /// Writes all changes in one transaction (creating the folder and the file if
-  /// needed). Returns false (and logs an error) on failure; the file is then as
-  /// it was and memory keeps the changes, so a later Save retries them all.
-  bool Save();
+  /// needed). On failure (also logged) the file is as it was and memory keeps the
+  /// changes, so a later Save retries them all.
+  SaveResult Save();
+  /// The result of the latest Save (done when there was none).
+  [[nodiscard]] const SaveResult& lastSave() const { return lastSave_; }
   /// Whether memory holds changes that Save has not written yet.
   [[nodiscard]] bool HasUnsavedChanges() const;
 
@@ -86,13 +114,18 @@ class PreferenceStore {
   [[nodiscard]] const std::optional<std::filesystem::path>& movedAside() const {
     return movedAside_;
   }
+  /// Why the file at open could be neither read nor moved aside, naming the
+  /// file and the cause; the store then refuses to save.
+  [[nodiscard]] const std::optional<std::string>& openError() const { return openError_; }
 
  private:
   void Load();
   void MoveAside(const std::string& reason);
   void Set(const std::string& key, PrefValue value);
-  bool Connect();
-  std::optional<std::string> WriteChanges();
+  SaveResult Write();
+  SaveResult Failed(const std::string& cause);
+  std::optional<std::string> Connect();
+  std::optional<detail::Failure> WriteChanges();
 
   std::filesystem::path file_;
   std::optional<std::filesystem::path> movedAside_;
@@ -100,9 +133,8 @@ class PreferenceStore {
   std::set<std::string> changed_;
   std::set<std::string> deleted_;
   bool clearAll_ = false;
-  /// Set when the file at open could be neither read nor moved aside: saving would
-  /// write over entries this store never saw.
-  std::optional<std::string> saveBlocked_;
+  std::optional<std::string> openError_;
+  SaveResult lastSave_;
   std::unique_ptr<detail::PrefsConnection> connection_;
 };
 
@@ -119,8 +151,8 @@ class PlayerPrefs {
   static void SetString(const std::string& key, const std::string& value);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  /// Saves the bound store; false when that failed (already logged).
-  static bool Save();
+  /// Saves the bound store (a failure is logged, and kept as its lastSave()).
+  static SaveResult Save();
 
   static PreferenceStore& Store();
   /// Binds `store` for static access; pass nullptr to unbind. The caller keeps

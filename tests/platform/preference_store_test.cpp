@@ -8,8 +8,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -18,12 +20,14 @@
 #include <vector>
 
 #include "platform/core/debug_log.hpp"
+#include "tests/support/disk_full.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DiskFull;
 using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
@@ -339,9 +343,13 @@ TEST_F(PreferenceStoreTest, AFirstSaveThatCannotCreateTheFolderIsRetried) {
   const fs::path file = blocker / "saves" / kPrefsFileName;
   PreferenceStore store(file);
   store.SetString("name", "Ayse");
-  EXPECT_FALSE(store.Save());
+  const SaveResult failed = store.Save();
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(store.lastSave());
   EXPECT_EQ(log_.Texts(LogLevel::Error).size(), 1u);
   EXPECT_TRUE(log_.Contains(Quoted(file)));
+  EXPECT_NE(failed.message().find(Quoted(blocker) + " is a file"), std::string::npos)
+      << failed.message();
 
   fs::remove(blocker);
   store.SetInt("level", 2);
@@ -443,6 +451,27 @@ const DamagedCase kDamagedCases[] = {
      [](const fs::path& f) { Exec(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value)"); },
      "another schema"},
     {"extra table", [](const fs::path& f) { MakeStoreWith(f, "CREATE TABLE extra(x)"); }, "extra"},
+    {"extra index",
+     [](const fs::path& f) { MakeStoreWith(f, "CREATE INDEX byType ON prefs(type)"); },
+     "index 'byType' besides the prefs table"},
+    {"trigger",
+     [](const fs::path& f) {
+       MakeStoreWith(f, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+     },
+     "trigger 'wipe'"},
+    {"prefs table without its constraints",
+     [](const fs::path& f) {
+       Exec(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");
+       Exec(f, "INSERT INTO prefs VALUES('good', 'int', 1)");
+     },
+     "another schema"},
+    {"constraint of other letter case",
+     [](const fs::path& f) {
+       Exec(f,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+            "('INT','FLOAT','STRING')), value NOT NULL)");
+     },
+     "another schema"},
     {"bad type text",
      [](const fs::path& f) { MakeStoreWith(f, "INSERT INTO prefs VALUES('b', 'bool', 1)"); },
      "unknown type 'bool'"},
@@ -462,7 +491,7 @@ const DamagedCase kDamagedCases[] = {
      "out of range"},
     {"null key",
      [](const fs::path& f) { MakeStoreWith(f, "INSERT INTO prefs VALUES(NULL, 'int', 1)"); },
-     "key is not text"},
+     "key that is not text"},
 };
 
 TEST_F(PreferenceStoreTest, AFileThatIsNotAStoreIsMovedAsideAndTheStoreStartsEmpty) {
@@ -578,25 +607,173 @@ TEST_F(PreferenceStoreTest, ASaveInterruptedByACrashIsRolledBack) {
   EXPECT_EQ(FileKeys(File()), (std::set<std::string>{"after", "committed"}));
 }
 
-TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
-  {
-    PreferenceStore store(File());
-    store.SetInt("a", 1);
-    ASSERT_TRUE(store.Save());
-  }
-  const std::string before = ReadFileBytes(File());
-  Db locker = OpenDb(File());
-  Exec(locker.get(), "BEGIN EXCLUSIVE");  // another program holds the file
+/// Undoes what a fault did to the save when it goes out of scope.
+using Fault = std::shared_ptr<void>;
 
-  PreferenceStore store(File());
-  EXPECT_FALSE(store.movedAside());
-  EXPECT_TRUE(store.Entries().empty());
-  ASSERT_EQ(log_.Texts(LogLevel::Error).size(), 1u);
-  EXPECT_TRUE(log_.Contains(Quoted(File())));
-  Exec(locker.get(), "COMMIT");
-  store.SetInt("b", 2);
-  EXPECT_FALSE(store.Save());
-  EXPECT_EQ(ReadFileBytes(File()), before);
+/// Another program's connection holding the file with `begin` ("BEGIN EXCLUSIVE":
+/// no reader either; "BEGIN IMMEDIATE": readers only) until the fault is lifted.
+Fault HeldBy(const fs::path& file, const char* begin) {
+  auto locker = std::make_shared<Db>(OpenDb(file));
+  Exec(locker->get(), begin);
+  return locker;
+}
+
+/// Runs `undo` when it goes out of scope.
+class Undo {
+ public:
+  explicit Undo(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~Undo() { undo_(); }
+  Undo(const Undo&) = delete;
+  Undo& operator=(const Undo&) = delete;
+
+ private:
+  std::function<void()> undo_;
+};
+
+/// prefs.sqlite replaced by a folder; lifting puts the file back.
+Fault FolderInPlaceOf(const fs::path& file) {
+  const fs::path kept = file.string() + ".kept";
+  fs::rename(file, kept);
+  fs::create_directory(file);
+  return std::make_shared<Undo>([file, kept] {
+    fs::remove(file);
+    fs::rename(kept, file);
+  });
+}
+
+struct UnreadableCase {
+  const char* name;
+  Fault (*make)(const fs::path& file);
+  const char* words;     // the cause, as openError() says it
+  const char* notWords;  // what it must not be called
+};
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
+  const UnreadableCase cases[] = {
+      {"locked by another program",
+       [](const fs::path& file) { return HeldBy(file, "BEGIN EXCLUSIVE"); },
+       "another program holds it locked", "not a preference store"},
+      {"a folder in its place", &FolderInPlaceOf, "it is a folder, not a save file",
+       "disk I/O error"},
+  };
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(File());
+    {
+      PreferenceStore store(File());
+      store.SetInt("a", 1);
+      ASSERT_TRUE(store.Save());
+    }
+    const std::string before = ReadFileBytes(File());
+    log_.Clear();
+    Fault fault = c.make(File());
+
+    PreferenceStore store(File());
+    EXPECT_FALSE(store.movedAside());
+    EXPECT_TRUE(store.Entries().empty());
+    ASSERT_TRUE(store.openError());
+    EXPECT_NE(store.openError()->find(Quoted(File())), std::string::npos) << *store.openError();
+    EXPECT_NE(store.openError()->find(c.words), std::string::npos) << *store.openError();
+    EXPECT_EQ(store.openError()->find(c.notWords), std::string::npos) << *store.openError();
+    ASSERT_EQ(log_.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(log_.Contains(Quoted(File())));
+
+    fault.reset();
+    store.SetInt("b", 2);
+    const SaveResult refused = store.Save();
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message().find(c.words), std::string::npos) << refused.message();
+    EXPECT_EQ(ReadFileBytes(File()), before);
+  }
+}
+
+/// The folder made read-only; nullptr when this user writes there anyway (root).
+Fault ReadOnlyFolder(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  auto restore =
+      std::make_shared<Undo>([folder] { fs::permissions(folder, fs::perms::owner_all); });
+  const fs::path probe = folder / "probe";
+  if (FILE* written = std::fopen(probe.c_str(), "w")) {
+    std::fclose(written);
+    fs::remove(probe);
+    return nullptr;
+  }
+  return restore;
+}
+
+struct SaveFailureCase {
+  const char* name;
+  Fault (*make)(const fs::path& file);
+  const char* words;  // the cause, as the message says it
+  /// Whether the fault comes before the store opens (else between two saves).
+  bool beforeOpen;
+};
+
+/// Saves one entry, brings `c`'s fault, then fails to save a change that needs
+/// more room, lifts the fault and saves again. nullopt when the fault cannot be made.
+void CheckSaveFailure(const SaveFailureCase& c, LogCapture& log) {
+  SCOPED_TRACE(c.name);
+  TempFolder folder("save-failure");
+  const fs::path file = folder / kPrefsFileName;
+  auto store = std::make_unique<PreferenceStore>(file);
+  store->SetInt("kept", 1);
+  ASSERT_TRUE(store->Save());
+  const std::string before = ReadFileBytes(file);
+  Fault fault;
+  if (c.beforeOpen) {
+    store.reset();
+    fault = c.make(file);
+    store = std::make_unique<PreferenceStore>(file);
+    ASSERT_FALSE(store->openError()) << *store->openError();
+  } else {
+    fault = c.make(file);
+  }
+  if (!fault) {
+    GTEST_SKIP() << "this user (root) writes into a read-only folder; " << c.name
+                 << " cannot be shown here";
+  }
+  log.Clear();
+
+  const std::string big(64 * 1024, 'x');  // too big for the pages the file has
+  store->SetInt("kept", 2);
+  store->SetString("big", big);
+  const SaveResult failed = store->Save();
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.message().find(Quoted(file)), std::string::npos) << failed.message();
+  EXPECT_NE(failed.message().find(c.words), std::string::npos) << failed.message();
+  EXPECT_EQ(store->lastSave().message(), failed.message());
+  EXPECT_TRUE(store->HasUnsavedChanges());
+  ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(log.Contains(failed.message()));
+
+  fault.reset();
+  EXPECT_EQ(ReadFileBytes(file), before) << "what was saved before is as it was";
+  ASSERT_TRUE(store->Save()) << "the retry writes it all";
+  EXPECT_TRUE(store->lastSave());
+  EXPECT_EQ(PreferenceStore(file).Entries(),
+            (std::map<std::string, PrefValue>{{"big", big}, {"kept", 2}}));
+}
+
+TEST_F(PreferenceStoreTest, ASaveThatCannotWriteSaysWhyAndLosesNothing) {
+  const SaveFailureCase cases[] = {
+      {"the disk is full", [](const fs::path&) -> Fault { return std::make_shared<DiskFull>(); },
+       "the disk is full", true},
+      {"locked by another program since the last save",
+       [](const fs::path& file) { return HeldBy(file, "BEGIN IMMEDIATE"); },
+       "another program holds it locked", false},
+      {"locked by another program since the start",
+       [](const fs::path& file) { return HeldBy(file, "BEGIN IMMEDIATE"); },
+       "another program holds it locked", true},
+      {"a folder in its place", &FolderInPlaceOf, "it is a folder, not a save file", false},
+  };
+  for (const SaveFailureCase& c : cases) CheckSaveFailure(c, log_);
+}
+
+TEST_F(PreferenceStoreTest, ASaveInAReadOnlyFolderSaysWhyAndLosesNothing) {
+  const auto readOnly = [](const fs::path& file) { return ReadOnlyFolder(file.parent_path()); };
+  for (bool beforeOpen : {false, true}) {
+    CheckSaveFailure({"a read-only folder", readOnly, "permission denied", beforeOpen}, log_);
+  }
 }
 
 // ---- The static facade and the save folder ---------------------------------------

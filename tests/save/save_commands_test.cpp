@@ -160,17 +160,16 @@ TEST_F(SaveCommandsTest, RowsThatDoNotFitTheirTypeAreReported) {
       {{"TruckID", "int", "'abc'"}, {"Quality", "bool", "1"}, {"Resolution", "int", "4294967296"}});
   const CommandRun check = Save("check");
   EXPECT_EQ(check.exitCode, 1);
-  EXPECT_NE(check.out.find("TruckID: the value does not fit its type int"), std::string::npos)
+  EXPECT_NE(check.out.find("TruckID: type 'int' with a text value"), std::string::npos)
       << check.out;
-  EXPECT_NE(check.out.find("Quality: the entry has an unknown type"), std::string::npos);
-  EXPECT_NE(check.out.find("Resolution: the value does not fit its type int"), std::string::npos);
+  EXPECT_NE(check.out.find("Quality: the unknown type 'bool'"), std::string::npos);
+  EXPECT_NE(check.out.find("Resolution: an int out of range"), std::string::npos);
   EXPECT_NE(check.out.find("note: the game sets a file with damaged rows aside"),
             std::string::npos);
   const CommandRun dump = Save("dump");
   EXPECT_EQ(dump.exitCode, 0);
-  EXPECT_NE(
-      dump.out.find("TruckID = ? (unreadable)\n  problem: the value does not fit its type int"),
-      std::string::npos)
+  EXPECT_NE(dump.out.find("TruckID = ? (unreadable)\n  problem: type 'int' with a text value"),
+            std::string::npos)
       << dump.out;
 }
 
@@ -190,7 +189,7 @@ struct UnreadableFile {
 
 TEST_F(SaveCommandsTest, UnreadableFileIsReportedAndLeftAsItIs) {
   const std::vector<UnreadableFile> files = {
-      {"missing", "", "no save file at"},
+      {"missing", "", "there is no save file"},
       {"not a database", std::string(4096, 'x'), "is not a preference store"},
   };
   for (const UnreadableFile& unreadable : files) {
