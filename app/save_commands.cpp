@@ -12,8 +12,8 @@
 
 #include "platform/prefs/preference_store.hpp"
 #include "save/cipher_key_material.hpp"
-#include "save/save_file_reader.hpp"
 #include "save/save_entries.hpp"
+#include "save/save_file_reader.hpp"
 
 namespace {
 

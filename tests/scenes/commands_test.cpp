@@ -190,15 +190,19 @@ TEST(DemoCommand, EndlessGoesWithoutTheNumberedLevelChoices) {
   options.endless = true;
   options.level = 3;
   std::ostringstream out;
-  EXPECT_EQ(busdrive::RunDemo(options, out), 1);
+  EXPECT_EQ(busdrive::RunDemo(options, out), 2);
   EXPECT_EQ(out.str(),
             "demo: --endless plays one endless level; it goes without --level and --levels\n");
 }
 
-TEST(DemoCommand, ALevelBeyondTheNumberedOnesExitsOne) {
-  const CommandRun run = Command({"demo", "--level", "6"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "demo: --level must be 1 to 5 and --levels at least 1\n");
+TEST(DemoCommand, ALevelBeyondTheNumberedOnesIsAUsageError) {
+  EXPECT_THROW(Command({"demo", "--level", "6"}), CLI::ValidationError);
+  busdrive::DemoOptions options;
+  options.level = 6;
+  std::ostringstream out;
+  EXPECT_EQ(busdrive::RunDemo(options, out), 2);
+  EXPECT_EQ(out.str(),
+            "demo: --level: 6 is not a numbered level of Day_Scene, which has levels 1 to 5\n");
 }
 
 }  // namespace
