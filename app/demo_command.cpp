@@ -3,13 +3,16 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <system_error>
 
+#include "app/argument_checks.hpp"
 #include "app/autopilot.hpp"
+#include "app/exit_codes.hpp"
 #include "app/headless_session.hpp"
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
@@ -26,6 +29,7 @@
 #include "save/pref_keys.hpp"
 #include "save/save_entries.hpp"
 #include "scenes/day_scene.hpp"
+#include "scenes/day_scene_loader.hpp"
 #include "scenes/picker_builder.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -236,6 +240,31 @@ std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneDa
 
 }  // namespace
 
+std::optional<std::string> DemoOptionsProblem(const DemoOptions& options, int levelCount) {
+  if (options.endless && (options.level != 1 || options.levels != 1)) {
+    return "--endless plays one endless level; it goes without --level and --levels";
+  }
+  if (options.level < 1 || options.level > levelCount) {
+    return fmt::format("--level: {} is not a numbered level of {}, which has levels 1 to {}",
+                       options.level, scenes::kDaySceneName, levelCount);
+  }
+  if (options.levels < 1) return fmt::format("--levels: {} is not at least 1", options.levels);
+  return std::nullopt;
+}
+
+std::optional<std::string> DemoSaveFolder(const CLI::App& program,
+                                          const std::optional<std::string>& own) {
+  if (own) return own;
+  if (const CLI::Option* global = program.get_option_no_throw("--save-dir");
+      global != nullptr && global->count() > 0) {
+    return global->as<std::string>();
+  }
+  if (const char* folder = std::getenv(kSaveDirEnv); folder != nullptr && *folder != '\0') {
+    return std::string(folder);
+  }
+  return std::nullopt;
+}
+
 DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
   const scenes::DaySceneLoad content = scenes::LoadBuiltInDayScene();
   if (!content.data) {
@@ -243,13 +272,11 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
     return {};
   }
   const int count = static_cast<int>(content.data->levels.size());
-  if (options.level < 1 || options.level > count || options.levels < 1) {
-    out << fmt::format("demo: --level must be 1 to {} and --levels at least 1\n", count);
-    return {};
-  }
-  if (options.endless && (options.level != 1 || options.levels != 1)) {
-    out << "demo: --endless plays one endless level; it goes without --level and --levels\n";
-    return {};
+  if (const auto problem = DemoOptionsProblem(options, count)) {
+    out << "demo: " << *problem << '\n';
+    DemoRun refused;
+    refused.exitCode = kExitUsage;
+    return refused;
   }
   const TemporaryFolder temporary;
   const std::filesystem::path folder =
@@ -308,26 +335,35 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
       "demo", "Play levels of Day_Scene headless with the autopilot and print the timeline");
   const auto options = std::make_shared<busdrive::DemoOptions>();
   CLI::Option* level =
-      demo->add_option("--level", options->level, "Numbered level to start at (1-based)")
-          ->check(CLI::PositiveNumber);
+      demo->add_option("--level", options->level, "Numbered level to start at (1-based, default 1)")
+          ->type_name("N")
+          ->check(busdrive::CountCheck());
   CLI::Option* levels =
-      demo->add_option("--levels", options->levels, "How many levels to play in a row")
-          ->check(CLI::PositiveNumber);
+      demo->add_option("--levels", options->levels, "How many levels to play in a row (default 1)")
+          ->type_name("K")
+          ->check(busdrive::CountCheck());
   demo->add_flag("--endless", options->endless,
                  "Endless mode, as after the last numbered level: drive to an offered stop, "
                  "take its level in the level picker and play it")
       ->excludes(level)
       ->excludes(levels);
   demo->add_option("--save-dir", options->saveDir,
-                   "Save folder (default: a fresh one in a temporary folder, removed afterwards)");
-  demo->add_option("--seed", options->seed, "Seed of the game's random numbers");
+                   "Save folder (default $BUSDRIVE_SAVE_DIR, else a fresh one in a temporary "
+                   "folder, removed afterwards)")
+      ->type_name("DIR");
+  demo->add_option("--seed", options->seed, "Seed of the game's random numbers (0 to 2^64 - 1)")
+      ->type_name("S")
+      ->check(busdrive::SeedCheck());
   demo->fallthrough();
   demo->callback([&app, options, &exitCode, &out] {
     busdrive::DemoOptions chosen = *options;
-    if (!chosen.saveDir) {
-      if (const CLI::Option* global = app.get_option_no_throw("--save-dir");
-          global != nullptr && global->count() > 0) {
-        chosen.saveDir = global->as<std::string>();
+    chosen.saveDir = busdrive::DemoSaveFolder(app, chosen.saveDir);
+    // Refused as a usage error before anything runs; PlayDemo reports a scene
+    // that does not load.
+    if (const auto scene = busdrive::scenes::LoadBuiltInDayScene(); scene.data) {
+      if (const auto problem =
+              busdrive::DemoOptionsProblem(chosen, static_cast<int>(scene.data->levels.size()))) {
+        throw CLI::ValidationError(*problem);
       }
     }
     exitCode = busdrive::RunDemo(chosen, out);

@@ -52,7 +52,22 @@ struct DemoRun {
 /// offered stop and parks there, the level picker's offer is printed, the
 /// demo presses its play button and the autopilot plays that endless level
 /// to its result. Returns 0 when it was finished.
+///
+/// Options it cannot play (see DemoOptionsProblem) are told on `out` and
+/// give exit code 2, with nothing played.
 DemoRun PlayDemo(const DemoOptions& options, std::ostream& out);
+/// Why `options` cannot be played on a scene of `levelCount` numbered
+/// levels (a level beyond them, --endless with --level or --levels), or none.
+[[nodiscard]] std::optional<std::string> DemoOptionsProblem(const DemoOptions& options,
+                                                            int levelCount);
+
+/// The demo's save folder: its own `--save-dir`, else the program-wide one,
+/// else $BUSDRIVE_SAVE_DIR (empty counts as unset), else none, for a fresh
+/// temporary folder.
+[[nodiscard]] std::optional<std::string> DemoSaveFolder(const CLI::App& program,
+                                                        const std::optional<std::string>& own);
+inline constexpr const char* kSaveDirEnv = "BUSDRIVE_SAVE_DIR";
+
 /// PlayDemo's exit code.
 int RunDemo(const DemoOptions& options, std::ostream& out);
 
@@ -60,8 +75,9 @@ int RunDemo(const DemoOptions& options, std::ostream& out);
 
 /// Adds `demo [--level N] [--levels K] [--endless] [--save-dir DIR] [--seed S]`
 /// (`--endless` goes without `--level` and `--levels`), which runs RunDemo and sets `exitCode` to
-/// its result. A program-wide
-/// `--save-dir` counts too. `exitCode` must outlive `app`.
+/// its result. The save folder is chosen by DemoSaveFolder. Options the demo
+/// cannot play stop the parse with a CLI::ValidationError (a usage error).
+/// `exitCode` must outlive `app`.
 void RegisterDemoCommand(CLI::App& app, int& exitCode);
 
 /// As above, printing to `out`.

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/argument_checks.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/engine.hpp"
@@ -165,18 +166,25 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   play->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else $XDG_DATA_HOME/busdrive)");
   play->add_option("--size", *size, "Window size in pixels, WIDTHxHEIGHT")
+      ->type_name("WxH")
       ->check([](const std::string& text) {
         return busdrive::ParseWindowSize(text)
                    ? std::string{}
-                   : std::string{"expected WIDTHxHEIGHT, e.g. 1280x720"};
+                   : fmt::format(
+                         "expected WIDTHxHEIGHT with each side 1 to {} pixels, e.g. "
+                         "1280x720, not \"{}\"",
+                         engine::ScreenState::kMaxSize, text);
       })
       ->capture_default_str();
   play->add_flag("--fullscreen", options->fullscreen, "Full screen at the desktop's size");
   CLI::Option* screenshot =
       play->add_option("--screenshot", options->screenshot,
-                       "Play --frames frames, write the last to this PNG file, stop");
+                       "Play --frames frames, write the last to this PNG file, stop")
+          ->type_name("FILE")
+          ->check(busdrive::WritableFolderCheck());
   play->add_option("--frames", options->frames, "Frames of 0.02 s before the screenshot")
-      ->check(CLI::PositiveNumber)
+      ->type_name("N")
+      ->check(busdrive::CountCheck())
       ->needs(screenshot)
       ->capture_default_str();
   play->fallthrough();

@@ -118,13 +118,22 @@ void Dump(const std::filesystem::path& folder, int& exitCode, std::ostream& out,
     return;
   }
   const std::vector<InspectedEntry> entries = Korvane::Utils::InspectSave(reading->rows);
+  std::size_t undeciphered = 0;
   for (const InspectedEntry& entry : entries) {
     out << Describe(entry) << '\n';
     for (const std::string& problem : entry.problems) out << "  problem: " << problem << '\n';
+    undeciphered +=
+        std::any_of(entry.problems.begin(), entry.problems.end(), [](const std::string& problem) {
+          return problem.find("does not decipher") != std::string::npos;
+        });
   }
   NoteDamagedRows(entries, out);
   NoteRollBack(*reading, out);
-  exitCode = 0;
+  // Shown in part only: the dump failed to do its job for these.
+  if (undeciphered > 0) {
+    out << undeciphered << " of " << entries.size() << " entries did not decipher\n";
+  }
+  exitCode = undeciphered == 0 ? 0 : 1;
 }
 
 void Check(const std::filesystem::path& folder, int& exitCode, std::ostream& out,

@@ -6,7 +6,8 @@
 
 /// Adds to `app`:
 /// - `save dump [--save-dir DIR]`: prints every entry of a save folder,
-///   enciphered entries deciphered under their plain key names;
+///   enciphered entries deciphered under their plain key names; when any
+///   does not decipher, says how many and sets `exitCode` to 1;
 /// - `save check [--save-dir DIR]`: judges the file as the game's store does
 ///   when it opens it (engine::ReadStoreFile), lists entries the game cannot
 ///   read as intended, and sets `exitCode` to 1 when there is any or when the

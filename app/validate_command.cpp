@@ -54,6 +54,6 @@ void RegisterValidateCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   CLI::App* validate =
       app.add_subcommand("validate", "Check a Day_Scene data file (default: the shipped one)");
   const auto file = std::make_shared<std::string>();
-  validate->add_option("FILE", *file, "The data file to check (JSON)");
+  validate->add_option("FILE", *file, "The data file to check (JSON)")->type_name("FILE");
   validate->callback([file, &exitCode, &out] { exitCode = Validate(*file, out); });
 }

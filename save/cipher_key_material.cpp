@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <system_error>
 
 #include "cipher_builtin.hpp"
 #include "save/string_cipher_util.hpp"
@@ -38,14 +39,35 @@ CipherKeyMaterial BuiltInCipherKeyMaterial() {
 }
 
 CipherKeyMaterial LoadCipherKeyMaterial(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) Reject(file, "does not exist");
+  // A directory or a device is no settings file, and /dev/zero never ends.
+  if (!std::filesystem::is_regular_file(status)) Reject(file, "is not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) Reject(file, "cannot be read");
+  if (size > kMaxCipherConfigBytes) {
+    Reject(file, "is " + std::to_string(size) + " bytes; a settings file may hold at most " +
+                     std::to_string(kMaxCipherConfigBytes));
+  }
   std::ifstream stream(file, std::ios::binary);
-  if (!stream) Reject(file, "cannot be read");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!stream || !stream.read(text.data(), static_cast<std::streamsize>(size))) {
+    Reject(file, "cannot be read");
+  }
+  return ParseCipherKeyMaterial(text, file);
+}
+
+CipherKeyMaterial ParseCipherKeyMaterial(std::string_view text, const std::filesystem::path& file) {
   nlohmann::json settings;
   try {
-    settings = nlohmann::json::parse(stream);
+    settings = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
     // The parser's own message quotes the text it read, which may hold the values.
     Reject(file, "not valid JSON (near byte " + std::to_string(error.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    // A number beyond the range of a double, the only other fault of a parse.
+    Reject(file, "holds a number that cannot be read");
   }
   if (!settings.is_object()) Reject(file, "must be a JSON object");
   for (const auto& [name, value] : settings.items()) {

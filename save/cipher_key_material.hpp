@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -46,9 +47,18 @@ class CipherConfigError : public std::runtime_error {
 /// The values compiled in from config/cipher.json.
 [[nodiscard]] CipherKeyMaterial BuiltInCipherKeyMaterial();
 
+/// The largest settings file LoadCipherKeyMaterial reads.
+inline constexpr std::uintmax_t kMaxCipherConfigBytes = 64u * 1024u;
+
 /// Reads a JSON file {"passPhrase": ..., "initVector": ..., "salt": ...}
-/// (strings, no other fields) and checks the values. Throws CipherConfigError.
+/// (strings, no other fields) and checks the values. Throws CipherConfigError,
+/// also for a file that is missing, is not a regular file or is bigger than
+/// kMaxCipherConfigBytes (refused unread).
 [[nodiscard]] CipherKeyMaterial LoadCipherKeyMaterial(const std::filesystem::path& file);
+
+/// As LoadCipherKeyMaterial, from the file's text; `file` names it in messages.
+[[nodiscard]] CipherKeyMaterial ParseCipherKeyMaterial(std::string_view text,
+                                                       const std::filesystem::path& file);
 
 /// Makes `material` the default of every later cipher call, including the
 /// shared instance's vector: a set applied only in part would write saves

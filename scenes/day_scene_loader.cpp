@@ -1,7 +1,8 @@
 #include "scenes/day_scene_loader.hpp"
 
+#include <fmt/format.h>
+
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "day_scene_builtin.hpp"
@@ -23,17 +24,26 @@ DaySceneLoad LoadDaySceneData(std::string_view text, const std::string& fileName
 }
 
 DaySceneLoad LoadDaySceneFile(const std::filesystem::path& file) {
+  const auto refuse = [&](const std::string& why) -> DaySceneLoad {
+    return {std::nullopt, {file.string() + ": file: " + why}};
+  };
   std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    return {std::nullopt, {file.string() + ": file: does not exist"}};
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) return refuse("does not exist");
+  // A directory, a device or a pipe is no data file, and /dev/zero never ends.
+  if (!std::filesystem::is_regular_file(status)) return refuse("is not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return refuse("cannot be read");
+  if (size > kMaxDataFileBytes) {
+    return refuse(fmt::format("is {} bytes; a data file may hold at most {} MiB", size,
+                              kMaxDataFileBytes >> 20));
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, error)) {
-    return {std::nullopt, {file.string() + ": file: cannot be read"}};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+    return refuse("cannot be read");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadDaySceneData(text.str(), file.string());
+  return LoadDaySceneData(text, file.string());
 }
 
 DaySceneLoad LoadBuiltInDayScene() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ namespace busdrive::scenes {
 /// compiled into the program, so a run needs no source tree.
 inline constexpr const char* kDaySceneDataFile = "scenes/data/day_scene.json";
 
+/// The largest data file a load reads; a bigger one is refused unread.
+inline constexpr std::uintmax_t kMaxDataFileBytes = 16u << 20;
+
 /// A data file read, parsed and validated in full.
 struct DaySceneLoad {
   /// Set only when the file has no fault at all: a file with one fault is
@@ -26,7 +30,8 @@ struct DaySceneLoad {
 /// Parses and validates `text`, naming it `fileName` in messages. Parsing
 /// faults are all reported; the validation runs once the file parses.
 [[nodiscard]] DaySceneLoad LoadDaySceneData(std::string_view text, const std::string& fileName);
-/// Reads the file first; a file that cannot be read is one fault.
+/// Reads the file first; a file that is missing, is not a regular file, is
+/// bigger than kMaxDataFileBytes or cannot be read is one fault.
 [[nodiscard]] DaySceneLoad LoadDaySceneFile(const std::filesystem::path& file);
 /// The shipped file.
 [[nodiscard]] DaySceneLoad LoadBuiltInDayScene();

@@ -4,20 +4,77 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace busdrive::scenes {
 namespace {
 
 using nlohmann::json;
 
-// The text of a parse error without the library's "[json.exception...] " prefix.
-std::string ParseFault(const json::parse_error& error) {
+// The text of a JSON error without the library's "[json.exception...] " prefix.
+std::string WithoutPrefix(const json::exception& error) {
   std::string text = error.what();
   if (const auto end = text.find("] "); text.starts_with("[json.exception") && end != text.npos) {
     text.erase(0, end + 2);
   }
-  return "malformed JSON: " + text;
+  return text;
 }
+
+/// Follows where the parser is in the document, so that an error the
+/// library raises without a place (a number beyond the range of a double)
+/// can still be named: "routes[2].checkpointSpacing" (items counted from 0).
+class JsonPlace {
+ public:
+  json::parser_callback_t Callback() {
+    return [this](int, json::parse_event_t event, json& parsed) {
+      switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+          frames_.push_back({event == json::parse_event_t::array_start, {}, 0});
+          break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+          if (!frames_.empty()) frames_.pop_back();
+          ItemDone();
+          break;
+        case json::parse_event_t::key:
+          if (!frames_.empty() && parsed.is_string())
+            frames_.back().key = parsed.get<std::string>();
+          break;
+        case json::parse_event_t::value:
+          ItemDone();
+          break;
+      }
+      return true;
+    };
+  }
+
+  /// The value being read, or "file" at the top level.
+  [[nodiscard]] std::string Path() const {
+    std::string path;
+    for (const Frame& frame : frames_) {
+      if (frame.array) {
+        path += fmt::format("[{}]", frame.itemsDone);
+      } else if (!frame.key.empty()) {
+        path += (path.empty() ? "" : ".") + frame.key;
+      }
+    }
+    return path.empty() ? "file" : path;
+  }
+
+ private:
+  struct Frame {
+    bool array = false;
+    std::string key;
+    std::size_t itemsDone = 0;
+  };
+
+  void ItemDone() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().itemsDone;
+  }
+
+  std::vector<Frame> frames_;
+};
 
 // "stop group 2", or "stop group 2 "Market"" when it carries a name.
 std::string Label(std::string_view kind, std::size_t index, const json& entry) {
@@ -219,10 +276,15 @@ void ReadMaps(DataReader& reader, const json& root, MinimapData& minimap, Picker
 bool ParseDaySceneData(std::string_view text, DataReader& reader, DaySceneData& out) {
   const std::size_t faultsBefore = reader.errors().size();
   json root;
+  JsonPlace place;
   try {
-    root = json::parse(text);
+    root = json::parse(text, place.Callback());
   } catch (const json::parse_error& error) {
-    reader.Fault("file", ParseFault(error));
+    // Its message gives the line and column already.
+    reader.Fault("file", "malformed JSON: " + WithoutPrefix(error));
+    return false;
+  } catch (const json::exception& error) {
+    reader.Fault(place.Path(), "unreadable JSON: " + WithoutPrefix(error));
     return false;
   }
   if (!root.is_object()) {

@@ -3,12 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "scenes/bay_layout.hpp"
-#include "scenes/route_layout.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -47,6 +48,120 @@ Index IndexOf(const DaySceneData& data) {
   return index;
 }
 
+// A list longer than kMaxListItems (or `most`).
+void CheckLength(DataReader& reader, std::string_view entry, std::string_view key,
+                 std::size_t length, std::size_t most = kMaxListItems) {
+  if (length > most) {
+    reader.Fault(entry, fmt::format("\"{}\" has {} items; at most {}", key, length, most));
+  }
+}
+
+void CheckCount(DataReader& reader, std::string_view entry, std::string_view key, int count) {
+  if (count > kMaxCount) {
+    reader.Fault(entry, fmt::format("\"{}\" is {}; at most {}", key, count, kMaxCount));
+  }
+}
+
+// Every list and count of the file within its limit; false when one is not.
+bool CheckLimits(const DaySceneData& data, DataReader& reader) {
+  const std::size_t faultsBefore = reader.errors().size();
+  const TownData& town = data.town;
+  if (town.groundSize.x > kMaxTownSize || town.groundSize.y > kMaxTownSize) {
+    reader.Fault("town", fmt::format("\"groundSize\" {} x {} m is bigger than {} m a side",
+                                     town.groundSize.x, town.groundSize.y, kMaxTownSize));
+  }
+  CheckLength(reader, "town", "avenues", town.avenues.size(), kMaxRoads);
+  CheckLength(reader, "town", "streets", town.streets.size(), kMaxRoads);
+  CheckLength(reader, "town", "buildingHeights", town.buildingHeights.size());
+  CheckCount(reader, "town", "buildingsPerSide", town.buildingsPerSide);
+  CheckCount(reader, "bay", "passengers", data.bay.passengers);
+  CheckLength(reader, "top level", "stopGroups", data.stopGroups.size());
+  for (std::size_t i = 0; i < data.stopGroups.size(); ++i) {
+    const StopGroupData& group = data.stopGroups[i];
+    CheckLength(reader, Entry("stop group", i, group.name), "stops", group.stops.size());
+  }
+  CheckLength(reader, "top level", "routes", data.routes.size());
+  for (std::size_t i = 0; i < data.routes.size(); ++i) {
+    CheckLength(reader, Entry("route", i, data.routes[i].name), "path", data.routes[i].path.size());
+  }
+  CheckLength(reader, "top level", "levels", data.levels.size());
+  CheckLength(reader, "top level", "endlessLevels", data.endlessLevels.size());
+  CheckLength(reader, "top level", "buses", data.buses.size());
+  if (data.picker.metresPerWaypoint > kMaxMetresPerWaypoint) {
+    reader.Fault("picker", fmt::format("\"metresPerWaypoint\" is {}; at most {}",
+                                       data.picker.metresPerWaypoint, kMaxMetresPerWaypoint));
+  }
+  if (data.coinsToStart > kMaxCoins) {
+    reader.Fault("wallet",
+                 fmt::format("\"coinsToStart\" is {}; at most {}", data.coinsToStart, kMaxCoins));
+  }
+  return reader.errors().size() == faultsBefore;
+}
+
+bool InTown(const TownData& town, engine::Vector2 point) {
+  return std::fabs(point.x) <= town.groundSize.x * 0.5f &&
+         std::fabs(point.y) <= town.groundSize.y * 0.5f;
+}
+
+void CheckInTown(const TownData& town, DataReader& reader, std::string_view entry,
+                 std::string_view what, engine::Vector2 point) {
+  if (InTown(town, point)) return;
+  reader.Fault(entry, fmt::format("{} ({}, {}) lies outside the town: x must be within {} m and z "
+                                  "within {} m of 0",
+                                  what, point.x, point.y, town.groundSize.x * 0.5f,
+                                  town.groundSize.y * 0.5f));
+}
+
+// Roads, stops, paths and spawns on the town's ground.
+void CheckPlaces(const DaySceneData& data, DataReader& reader) {
+  const TownData& town = data.town;
+  for (const auto& [key, roads, half] :
+       {std::tuple{"avenues", &town.avenues, town.groundSize.x * 0.5f},
+        {"streets", &town.streets, town.groundSize.y * 0.5f}}) {
+    for (float road : *roads) {
+      if (std::fabs(road) <= half) continue;
+      reader.Fault("town", fmt::format("\"{}\" has a road at {} m, outside the town (within {} m "
+                                       "of 0)",
+                                       key, road, half));
+      break;
+    }
+  }
+  std::size_t stopIndex = 0;
+  for (const StopGroupData& group : data.stopGroups) {
+    for (const StopData& stop : group.stops) {
+      CheckInTown(town, reader, Entry("stop", stopIndex++, stop.name), "its bay",
+                  stop.bay.position);
+    }
+  }
+  for (std::size_t i = 0; i < data.routes.size(); ++i) {
+    const RouteData& route = data.routes[i];
+    for (std::size_t point = 0; point < route.path.size(); ++point) {
+      CheckInTown(town, reader, Entry("route", i, route.name),
+                  fmt::format("\"path\" point {}", point + 1), route.path[point]);
+    }
+  }
+  for (const auto& [kind, levels] :
+       {std::pair{"level", &data.levels}, {"endless level", &data.endlessLevels}}) {
+    for (std::size_t i = 0; i < levels->size(); ++i) {
+      CheckInTown(town, reader, fmt::format("{} {}", kind, i + 1), "its spawn",
+                  (*levels)[i].spawn.position);
+    }
+  }
+  CheckInTown(town, reader, "top level", "\"defaultSpawn\"", data.defaultSpawn.position);
+}
+
+// How many checkpoints the route's spacing gives, counted without the int
+// conversions of the layout, so that any spacing can be judged.
+double CheckpointsOf(const RouteData& route) {
+  double count = 0.0;
+  for (std::size_t leg = 0; leg + 1 < route.path.size(); ++leg) {
+    const double dx = double{route.path[leg + 1].x} - route.path[leg].x;
+    const double dz = double{route.path[leg + 1].y} - route.path[leg].y;
+    count += std::floor(std::hypot(dx, dz) / route.checkpointSpacing);
+  }
+  return count;
+}
+
 void CheckTown(const TownData& town, DataReader& reader) {
   for (const auto& [key, roads] :
        {std::pair{"avenues", &town.avenues}, {"streets", &town.streets}}) {
@@ -82,7 +197,13 @@ void CheckStopGroups(const DaySceneData& data, DataReader& reader) {
 void CheckRoutes(const DaySceneData& data, DataReader& reader) {
   for (std::size_t i = 0; i < data.routes.size(); ++i) {
     const RouteData& route = data.routes[i];
-    if (CountCheckpoints(route) == 0) {
+    const double checkpoints = CheckpointsOf(route);
+    if (checkpoints > kMaxCheckpointsPerRoute) {
+      reader.Fault(Entry("route", i, route.name),
+                   fmt::format("its \"checkpointSpacing\" of {} m gives {:.3g} checkpoints; a "
+                               "route may have at most {}",
+                               route.checkpointSpacing, checkpoints, kMaxCheckpointsPerRoute));
+    } else if (checkpoints == 0) {
       reader.Fault(Entry("route", i, route.name),
                    fmt::format("has no Point checkpoint: no leg is as long as its "
                                "\"checkpointSpacing\" of {} m",
@@ -132,8 +253,14 @@ void CheckLevel(const LevelData& level, const std::string& entry, const Index& i
   } else if (level.minutes == 0.0f && level.seconds == 0.0f) {
     reader.Fault(entry, "time limit is zero (0 minutes, 0 seconds)");
   }
+  if (level.minutes + level.seconds / 60.0f > kMaxTimeLimitMinutes) {
+    reader.Fault(entry, fmt::format("time limit of {} minutes, {} seconds is above {} minutes",
+                                    level.minutes, level.seconds, kMaxTimeLimitMinutes));
+  }
   if (level.coins < 0) {
     reader.Fault(entry, fmt::format("coin reward below zero ({})", level.coins));
+  } else if (level.coins > kMaxCoins) {
+    reader.Fault(entry, fmt::format("coin reward of {} is above {}", level.coins, kMaxCoins));
   }
 }
 
@@ -226,6 +353,9 @@ void CheckMaps(const DaySceneData& data, DataReader& reader) {
 
 bool ValidateDaySceneData(const DaySceneData& data, DataReader& reader) {
   const std::size_t faultsBefore = reader.errors().size();
+  // Later checks loop over the lists and count from the values.
+  if (!CheckLimits(data, reader)) return false;
+  CheckPlaces(data, reader);
   CheckTown(data.town, reader);
   CheckStopGroups(data, reader);
   CheckRoutes(data, reader);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "scenes/data_reader.hpp"
 #include "scenes/day_scene_data.hpp"
 
@@ -8,6 +10,17 @@ namespace busdrive::scenes {
 /// How far a route's first and last path points may lie from the bays of the
 /// level's start and end stops, in metres.
 inline constexpr float kRouteToStopTolerance = 3.0f;
+
+/// Limits of what a scene may hold, so that no value of a data file can make
+/// the game build a town it cannot hold or count beyond its integers.
+inline constexpr float kMaxTownSize = 10000.0f;  // metres along either side
+inline constexpr std::size_t kMaxListItems = 256;
+inline constexpr std::size_t kMaxRoads = 64;  // avenues, and streets
+inline constexpr int kMaxCount = 16;          // buildings per side, passengers per bay
+inline constexpr double kMaxCheckpointsPerRoute = 500;
+inline constexpr float kMaxTimeLimitMinutes = 600.0f;
+inline constexpr int kMaxCoins = 1000000;  // a level's reward, the starting balance
+inline constexpr int kMaxMetresPerWaypoint = 1000;
 
 /// Checks that the content of a parsed Day_Scene file fits together and can be
 /// played, reporting each fault to `reader`:
@@ -21,7 +34,13 @@ inline constexpr float kRouteToStopTolerance = 3.0f;
 /// - a time limit of zero or below zero, a coin reward below zero, a negative
 ///   starting balance;
 /// - roads not in ascending order; no bus template; a bus that cannot park
-///   in the bays (see SlackOf).
+///   in the bays (see SlackOf);
+/// - anything beyond the limits above: a town side, a list (stop groups, stops
+///   of a group, routes, points of a path, levels, endless levels, buses,
+///   building heights) or a count; a route whose spacing gives more
+///   checkpoints; a time limit or coin amount; a road, stop, path point or
+///   spawn outside the town's ground (x and z within half its size of 0).
+/// The limits are checked before anything is counted from the values.
 /// Returns whether the content had no fault.
 bool ValidateDaySceneData(const DaySceneData& data, DataReader& reader);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "economy/coin_controller.hpp"
 #include "economy/money_text.hpp"
 #include "platform/core/runtime.hpp"
@@ -62,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Balances, MoneyTextTest,
                          ::testing::Values(TextCase{50, "50 $"}, TextCase{51, "51 $"},
                                            TextCase{0, "0 $"}, TextCase{1000, "1,000 $"},
                                            TextCase{-100, "-100 $"}, TextCase{-5000, "-5000 $"},
-                                           TextCase{1234567, "1,234,567 $"}));
+                                           TextCase{1234567, "1,234,567 $"}),
+                         [](const auto& info) {
+                           const int balance = info.param.balance;
+                           return (balance < 0 ? "BalanceMinus" : "Balance") +
+                                  std::to_string(balance < 0 ? -balance : balance);
+                         });
 
 TEST_F(CoinControllerTest, GroupingFollowsTheCulture) {
   engine::NumberFormat::SetCurrentCulture(engine::Culture::Turkish());

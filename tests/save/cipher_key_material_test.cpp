@@ -82,6 +82,9 @@ TEST_F(CipherKeyMaterialTest, UnusableFilesAreRefusedNamingTheRuleButNoValue) {
   const std::string secret = "Sec0ret0Value00x";
   const std::vector<BadFile> files = {
       {"not JSON", R"({"passPhrase": ")" + secret, "not valid JSON"},
+      {"number beyond a double",
+       R"({"passPhrase": ")" + secret + R"(", "initVector": 1e400, "salt": "abcdefgh"})",
+       "holds a number that cannot be read"},
       {"not an object", R"(["x"])", "must be a JSON object"},
       {"missing salt", R"({"passPhrase": ")" + secret + R"(", "initVector": ")" + secret + "\"}",
        "missing \"salt\""},
@@ -129,8 +132,28 @@ TEST_F(CipherKeyMaterialTest, UnusableFilesAreRefusedNamingTheRuleButNoValue) {
   }
 }
 
-TEST_F(CipherKeyMaterialTest, MissingFileIsRefused) {
-  EXPECT_THROW((void)LoadCipherKeyMaterial(folder / "absent.json"), CipherConfigError);
+TEST_F(CipherKeyMaterialTest, WhatIsNoSettingsFileIsRefusedUnread) {
+  testing_support::WriteFileBytes(folder / "huge.json",
+                                  std::string(Korvane::Utils::kMaxCipherConfigBytes + 1, ' '));
+  const struct {
+    std::filesystem::path file;
+    std::string rule;
+  } cases[] = {
+      {folder / "absent.json", "does not exist"},
+      {folder.path(), "is not a regular file"},
+      // A read of it would never end.
+      {"/dev/zero", "is not a regular file"},
+      {folder / "huge.json", "bytes; a settings file may hold at most 65536"},
+  };
+  for (const auto& bad : cases) {
+    SCOPED_TRACE(bad.file.string());
+    try {
+      (void)LoadCipherKeyMaterial(bad.file);
+      ADD_FAILURE() << "accepted";
+    } catch (const CipherConfigError& error) {
+      EXPECT_NE(std::string(error.what()).find(bad.rule), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST_F(CipherKeyMaterialTest, UnusableMaterialIsNotApplied) {

@@ -132,6 +132,9 @@ TEST_F(SaveCommandsTest, CheckListsEveryEntryTheGameCannotReadAndFails) {
                   {lowered, "string", EncipheredSql("1")},
                   {"AB-CD", "string", EncipheredSql("1")},
               });
+  const CommandRun dump = Save("dump");
+  EXPECT_EQ(dump.exitCode, 1) << "a key and a value did not decipher";
+  EXPECT_TRUE(dump.out.ends_with("\n2 of 9 entries did not decipher\n")) << dump.out;
   const CommandRun run = Save("check");
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<std::string> expected = {

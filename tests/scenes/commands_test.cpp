@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "app/demo_command.hpp"
 #include "app/validate_command.hpp"
+#include "scenes/day_scene_loader.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -57,7 +59,9 @@ class ValidateCommand : public ::testing::TestWithParam<ValidateCase> {};
 
 TEST_P(ValidateCommand, PrintsTheFaultsOrASummaryAndExitsByThem) {
   const ValidateCase& test = GetParam();
-  const std::string path = test.file.empty() ? "" : Fixture(test.file).string();
+  const std::string path = test.file.empty()            ? ""
+                           : test.file.starts_with("/") ? test.file
+                                                        : Fixture(test.file).string();
   const CommandRun run = Command(path.empty() ? std::vector<std::string>{"validate"}
                                               : std::vector<std::string>{"validate", path});
   EXPECT_EQ(run.exitCode, test.exitCode);
@@ -91,10 +95,37 @@ const ValidateCase kValidateCases[] = {
      "no_such_file.json",
      1,
      {"{}: file: does not exist", "{}: 1 fault; the scene would load empty"}},
+    {"NumberBeyondADouble",
+     "number_overflow.json",
+     1,
+     {"{}: town.groundSize[1]: unreadable JSON: number overflow parsing '1e400'",
+      "{}: 1 fault; the scene would load empty"}},
+    {"Directory",
+     ".",
+     1,
+     {"{}: file: is not a regular file", "{}: 1 fault; the scene would load empty"}},
+    // A read of it would never end.
+    {"EndlessDevice",
+     "/dev/zero",
+     1,
+     {"{}: file: is not a regular file", "{}: 1 fault; the scene would load empty"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ValidateCommand, ::testing::ValuesIn(kValidateCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ValidateCommandLimit, AFileOverTheSizeLimitIsRefusedUnread) {
+  testing_support::TempFolder folder("validate");
+  const std::filesystem::path file = folder / "huge.json";
+  // Sparse: the size without the bytes.
+  testing_support::WriteFileBytes(file, "{}");
+  std::filesystem::resize_file(file, busdrive::scenes::kMaxDataFileBytes + 1);
+  const CommandRun run = Command({"validate", file.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, fmt::format("{0}: file: is 16777217 bytes; a data file may hold at most 16 "
+                                 "MiB\n{0}: 1 fault; the scene would load empty\n",
+                                 file.string()));
+}
 
 TEST(DemoCommand, PlaysLevelsInARowAndExitsZeroWhenEveryOneWasFinished) {
   testing_support::TempFolder save("demo");
@@ -159,15 +190,19 @@ TEST(DemoCommand, EndlessGoesWithoutTheNumberedLevelChoices) {
   options.endless = true;
   options.level = 3;
   std::ostringstream out;
-  EXPECT_EQ(busdrive::RunDemo(options, out), 1);
+  EXPECT_EQ(busdrive::RunDemo(options, out), 2);
   EXPECT_EQ(out.str(),
             "demo: --endless plays one endless level; it goes without --level and --levels\n");
 }
 
-TEST(DemoCommand, ALevelBeyondTheNumberedOnesExitsOne) {
-  const CommandRun run = Command({"demo", "--level", "6"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "demo: --level must be 1 to 5 and --levels at least 1\n");
+TEST(DemoCommand, ALevelBeyondTheNumberedOnesIsAUsageError) {
+  EXPECT_THROW(Command({"demo", "--level", "6"}), CLI::ValidationError);
+  busdrive::DemoOptions options;
+  options.level = 6;
+  std::ostringstream out;
+  EXPECT_EQ(busdrive::RunDemo(options, out), 2);
+  EXPECT_EQ(out.str(),
+            "demo: --level: 6 is not a numbered level of Day_Scene, which has levels 1 to 5\n");
 }
 
 }  // namespace

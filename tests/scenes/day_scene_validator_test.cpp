@@ -178,6 +178,63 @@ const FaultCase kFaults[] = {
      "from 0 to 1, not an array of 3"},
     {"TopLevelNotAnObject", [](json& d) { d = json::array(); },
      "fixture.json: top level: must be an object, not an empty array"},
+    // Limits: values that would overflow a count or build beyond the town.
+    {"SpacingBeyondTheCount", [](json& d) { d["routes"][0]["checkpointSpacing"] = 1e-30; },
+     "fixture.json: route 1 \"Market to Station\": its \"checkpointSpacing\" of 1e-30 m gives "
+     "1.86e+32 checkpoints; a route may have at most 500"},
+    {"SpacingOfTooManyCheckpoints", [](json& d) { d["routes"][0]["checkpointSpacing"] = 1e-7; },
+     "fixture.json: route 1 \"Market to Station\": its \"checkpointSpacing\" of 1e-07 m gives "
+     "1.86e+09 checkpoints; a route may have at most 500"},
+    {"PathPointOutsideTheTown",
+     [](json& d) {
+       d["routes"][1]["path"][1] = {53.5, 1e30};
+     },
+     "fixture.json: route 2 \"Station to Hospital\": \"path\" point 2 (53.5, 1e+30) lies "
+     "outside the town: x must be within 180 m and z within 180 m of 0"},
+    {"StopOutsideTheTown",
+     [](json& d) {
+       d["stopGroups"][0]["stops"][1]["bay"]["position"] = {-181, 0};
+     },
+     "fixture.json: stop 2 \"Market Southbound\": its bay (-181, 0) lies outside the town: x "
+     "must be within 180 m and z within 180 m of 0"},
+    {"SpawnOutsideTheTown",
+     [](json& d) {
+       d["endlessLevels"][1]["spawn"]["position"] = {0, 400};
+     },
+     "fixture.json: endless level 2: its spawn (0, 400) lies outside the town: x must be within "
+     "180 m and z within 180 m of 0"},
+    {"RoadOutsideTheTown",
+     [](json& d) {
+       d["town"]["streets"] = {-150, -50, 50, 250};
+     },
+     "fixture.json: town: \"streets\" has a road at 250 m, outside the town (within 180 m of 0)"},
+    {"TownTooBig",
+     [](json& d) {
+       d["town"]["groundSize"] = {3e38, 360};
+     },
+     "fixture.json: town: \"groundSize\" 3e+38 x 360 m is bigger than 10000 m a side"},
+    {"TooManyRoutes",
+     [](json& d) {
+       while (d["routes"].size() <= 256) d["routes"].push_back(d["routes"][0]);
+     },
+     "fixture.json: top level: \"routes\" has 257 items; at most 256"},
+    {"TooManyRoads",
+     [](json& d) {
+       for (int i = 0; i < 61; ++i) d["town"]["avenues"].push_back(151 + i * 0.1);
+     },
+     "fixture.json: town: \"avenues\" has 65 items; at most 64"},
+    {"TooManyBuildingsPerSide", [](json& d) { d["town"]["buildingsPerSide"] = 2000000000; },
+     "fixture.json: town: \"buildingsPerSide\" is 2000000000; at most 16"},
+    {"TooManyPassengers", [](json& d) { d["bay"]["passengers"] = 17; },
+     "fixture.json: bay: \"passengers\" is 17; at most 16"},
+    {"TimeLimitTooLong", [](json& d) { d["levels"][0]["minutes"] = 1e30; },
+     "fixture.json: level 1: time limit of 1e+30 minutes, 0 seconds is above 600 minutes"},
+    {"CoinRewardTooLarge", [](json& d) { d["endlessLevels"][0]["coins"] = 2147483647; },
+     "fixture.json: endless level 1: coin reward of 2147483647 is above 1000000"},
+    {"StartingBalanceTooLarge", [](json& d) { d["wallet"]["coinsToStart"] = 2000000; },
+     "fixture.json: wallet: \"coinsToStart\" is 2000000; at most 1000000"},
+    {"WaypointLengthTooLarge", [](json& d) { d["picker"]["metresPerWaypoint"] = 5000000; },
+     "fixture.json: picker: \"metresPerWaypoint\" is 5000000; at most 1000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Validator, DaySceneFaults, ::testing::ValuesIn(kFaults),
@@ -192,6 +249,35 @@ TEST(DaySceneData, MalformedJsonNamesTheFileAndWhere) {
   EXPECT_TRUE(
       load.errors[0].starts_with("fixture.json: file: malformed JSON: parse error at line "))
       << load.errors[0];
+}
+
+struct UnreadableNumber {
+  const char* from;  // replaced at its first occurrence
+  const char* to;
+  std::string message;
+};
+
+TEST(DaySceneData, ANumberBeyondADoubleNamesTheFileAndWhereItStands) {
+  const UnreadableNumber cases[] = {
+      {"\"checkpointSpacing\": 12", "\"checkpointSpacing\": 1e400",
+       "fixture.json: routes[0].checkpointSpacing: unreadable JSON: number overflow parsing "
+       "'1e400'"},
+      {"[-150, -50, 50, 150]", "[-150, -50, 1e400, 150]",
+       "fixture.json: town.avenues[2]: unreadable JSON: number overflow parsing '1e400'"},
+      {"\"position\": [-53.5, 0]", "\"position\": [-53.5, -1e400]",
+       "fixture.json: stopGroups[0].stops[1].bay.position[1]: unreadable JSON: number overflow "
+       "parsing '-1e400'"},
+  };
+  for (const UnreadableNumber& test : cases) {
+    SCOPED_TRACE(test.to);
+    std::string text(busdrive::scenes::BuiltInDaySceneText());
+    const std::size_t at = text.find(test.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string_view(test.from).size(), test.to);
+    const DaySceneLoad load = busdrive::scenes::LoadDaySceneData(text, kFile);
+    EXPECT_FALSE(load.data.has_value());
+    EXPECT_EQ(Joined(load.errors), test.message + "\n");
+  }
 }
 
 TEST(DaySceneData, EveryFaultOfAFileIsReportedInOnePass) {

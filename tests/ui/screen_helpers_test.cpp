@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/runtime.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/canvas.hpp"
@@ -62,6 +64,10 @@ TEST_P(StartupTest, ClearSwitchEmptiesTheStoreWhenTheSceneStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, StartupTest,
-                         ::testing::Values(StartupCase{true, 0u}, StartupCase{false, 1u}));
+                         ::testing::Values(StartupCase{true, 0u}, StartupCase{false, 1u}),
+                         [](const auto& info) {
+                           return std::string(info.param.clearPlayerPrefs ? "ClearSwitchOn"
+                                                                          : "ClearSwitchOff");
+                         });
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+
 #include "platform/physics/rigidbody.hpp"
 #include "tests/support/bus_level_fixture.hpp"
 
@@ -178,7 +182,15 @@ TEST_P(FuelGaugeTest, LowFuelIndicatorBelowTenLitres) {
 
 INSTANTIATE_TEST_SUITE_P(Litres, FuelGaugeTest,
                          ::testing::Values(FuelCase{31.0f, false}, FuelCase{10.0f, false},
-                                           FuelCase{9.99f, true}, FuelCase{0.5f, true}));
+                                           FuelCase{9.99f, true}, FuelCase{0.5f, true}),
+                         [](const auto& info) {
+                           // "Litres9_99": a test name holds no point.
+                           std::ostringstream name;
+                           name << "Litres" << info.param.litres;
+                           std::string text = name.str();
+                           std::replace(text.begin(), text.end(), '.', '_');
+                           return text;
+                         });
 
 TEST_F(GaugeTest, EmptyTankOpensTheServicePanelEveryFrame) {
   Fuel(0.0f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -48,7 +49,24 @@ TEST_P(MeshGeometryTest, TrianglesFaceAlongTheirNormals) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, MeshGeometryTest, ::testing::ValuesIn(kKinds));
+std::string KindName(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Box:
+      return "Box";
+    case MeshKind::Cylinder:
+      return "Cylinder";
+    case MeshKind::Plane:
+      return "Plane";
+    case MeshKind::Quad:
+      return "Quad";
+    case MeshKind::Sphere:
+      return "Sphere";
+  }
+  return "Kind" + std::to_string(static_cast<int>(kind));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, MeshGeometryTest, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return KindName(info.param); });
 
 TEST(MeshGeometry, ClosedMeshesPointTheirNormalsOutwards) {
   for (const MeshKind kind : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere}) {
