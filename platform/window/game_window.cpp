@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/window/gl.hpp"
+#include "platform/window/leak_check.hpp"
 
 namespace engine {
 namespace {
@@ -56,6 +57,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     SDL_Quit();
     return nullptr;
   }
+  KeepGlDriverForLeakCheck();
   if (!options.vsync || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool shown = driver == nullptr || driver != kOffscreenDriver;
