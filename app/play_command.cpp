@@ -15,6 +15,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/prefs/save_folder_lock.hpp"
+#include "platform/window/frame_pacing.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/player_controls.hpp"
@@ -26,9 +27,13 @@ namespace {
 constexpr float kScreenshotFrameSeconds = 0.02f;
 // A frame longer than this (a stall, a debugger) plays as this long.
 constexpr float kLongestFrameSeconds = 0.1f;
-// Without vsync the loop sleeps to about this many frames a second.
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr int kPausedWaitMilliseconds = 100;
+// With no display SDL falls back to drawing offscreen: a game nobody sees.
+constexpr const char* kNoDisplayHint =
+    "play: no display to show the window on (SDL would draw it offscreen, unseen)\n"
+    "  play on a desktop (DISPLAY or WAYLAND_DISPLAY set), or on a virtual display:\n"
+    "    xvfb-run busdrive play\n"
+    "  --screenshot FILE --frames N draws a picture without a display\n";
 
 /// Binds the store for the game's static access while it lives.
 class BoundPrefs {
@@ -59,12 +64,8 @@ void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
     last = now;
     frontEnd.Frame(deltaTime);
     window.Present();
-    if (!window.vsync()) {
-      const double spent = Seconds(now, SDL_GetPerformanceCounter());
-      if (spent < kFrameBudgetSeconds) {
-        SDL_Delay(static_cast<Uint32>((kFrameBudgetSeconds - spent) * 1000.0));
-      }
-    }
+    // Timed with the swap: one that does not wait for the display is slept out.
+    engine::PaceFrame(Seconds(now, SDL_GetPerformanceCounter()), window.refreshRate());
   }
 }
 
@@ -76,8 +77,10 @@ int TakeScreenshot(const PlayOptions& options, engine::FrontEnd& frontEnd,
     frontEnd.Frame(kScreenshotFrameSeconds);
   }
   const engine::Picture picture = window.Capture();
-  if (!engine::WritePng(picture, *options.screenshot)) {
-    err << fmt::format("play: cannot write the screenshot \"{}\"\n", *options.screenshot);
+  std::string error;
+  if (!engine::WritePng(picture, *options.screenshot, error)) {
+    err << fmt::format("play: cannot write the screenshot \"{}\": {}\n", *options.screenshot,
+                       error);
     return 1;
   }
   out << fmt::format("wrote {} ({}x{}, after {} frames)\n", *options.screenshot, picture.width,
@@ -130,6 +133,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(windowOptions, error);
   if (!window) {
     err << "play: " << error << '\n';
+    return 1;
+  }
+  if (!window->shown() && !options.screenshot) {
+    err << kNoDisplayHint;
     return 1;
   }
   int exitCode = 0;

@@ -28,7 +28,9 @@ struct PlayOptions {
 /// Opens the window on Day_Scene with the save folder and plays it, driven
 /// by the keys (see docs/controls.md), until the window closes or Escape:
 /// then the quit notification saves the game. Returns the exit code: 0, or 1
-/// when the window cannot open or the screenshot cannot be written (told on `err`).
+/// (told on `err`, with the reason) when the window cannot open, when there is
+/// no display to show it on and no screenshot was asked for, or when the
+/// screenshot cannot be written.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace busdrive

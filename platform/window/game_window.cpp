@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/window/gl.hpp"
+#include "platform/window/leak_check.hpp"
 
 namespace engine {
 namespace {
+
+constexpr std::string_view kOffscreenDriver = "offscreen";
 
 /// SDL with the video driver asked for; false with SDL's reason.
 bool StartSdl(const WindowOptions& options, std::string& error) {
@@ -55,9 +59,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     SDL_Quit();
     return nullptr;
   }
-  const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!vsync) SDL_GL_SetSwapInterval(0);
-  return std::unique_ptr<GameWindow>(new GameWindow(window, context, vsync));
+  KeepGlDriverForLeakCheck();
+  if (!options.vsync || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool shown = driver == nullptr || driver != kOffscreenDriver;
+  return std::unique_ptr<GameWindow>(new GameWindow(window, context, shown));
 }
 
 GameWindow::~GameWindow() {
@@ -76,6 +82,13 @@ int GameWindow::height() const {
   int height = 0;
   SDL_GL_GetDrawableSize(window_, nullptr, &height);
   return height;
+}
+
+int GameWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 bool GameWindow::fullscreen() const {
@@ -100,6 +113,12 @@ Picture GameWindow::Capture() const {
   return picture;
 }
 
-void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Present() {
+  SDL_GL_SwapWindow(window_);
+  // The offscreen swap shows nothing and neither flushes nor waits: the
+  // software renderer then keeps what it allocates for queued draws without
+  // bound (about 0.6 MB a frame at 1280 x 720). Waiting keeps one frame in flight.
+  if (!shown_) glFinish();
+}
 
 }  // namespace engine

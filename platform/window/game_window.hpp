@@ -15,7 +15,8 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  /// Waits for the display's refresh when presenting.
+  /// Asks presenting to wait for the display's refresh (the driver may
+  /// accept and still not wait: see GameWindow::Present).
   bool vsync = true;
   /// SDL's video driver by name ("offscreen" draws with no display at all,
   /// for tests and screenshots); empty lets SDL choose.
@@ -38,21 +39,28 @@ class GameWindow {
   [[nodiscard]] int width() const;
   [[nodiscard]] int height() const;
   [[nodiscard]] bool fullscreen() const;
-  /// Whether presenting waits for the display (the driver may refuse to).
-  [[nodiscard]] bool vsync() const { return vsync_; }
+  /// Whether what it draws reaches a display; false on SDL's offscreen
+  /// driver, which SDL also falls back to when it finds no display.
+  [[nodiscard]] bool shown() const { return shown_; }
+  /// The refresh rate of the display the window is on, in frames a second;
+  /// 0 when the display does not tell.
+  [[nodiscard]] int refreshRate() const;
 
   /// The frame drawn so far, read back from the framebuffer (before Present).
   [[nodiscard]] Picture Capture() const;
-  /// Shows the frame drawn.
+  /// Shows the frame drawn. Whether it waits for the display is up to the
+  /// driver, whatever the swap interval: a loop paces itself (see
+  /// frame_pacing.hpp). A window that is not shown waits for the frame to
+  /// be drawn instead, since nothing else would.
   void Present();
 
  private:
-  GameWindow(SDL_Window* window, SDL_GLContext context, bool vsync)
-      : window_(window), context_(context), vsync_(vsync) {}
+  GameWindow(SDL_Window* window, SDL_GLContext context, bool shown)
+      : window_(window), context_(context), shown_(shown) {}
 
   SDL_Window* window_;
   SDL_GLContext context_;
-  bool vsync_;
+  bool shown_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/render/color.hpp"
@@ -19,8 +20,9 @@ struct Picture {
   [[nodiscard]] Color At(int x, int y) const;
 };
 
-/// Writes the picture as a PNG file; false (logged, naming the file) when it
-/// cannot be written.
-bool WritePng(const Picture& picture, const std::filesystem::path& file);
+/// Writes the picture as a PNG file, creating or replacing it; false, with
+/// the reason in `error` (the system's, such as "Permission denied"), when it
+/// cannot. A regular file that could not be written whole is removed.
+bool WritePng(const Picture& picture, const std::filesystem::path& file, std::string& error);
 
 }  // namespace engine

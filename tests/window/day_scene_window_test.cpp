@@ -70,7 +70,8 @@ TEST_F(DaySceneWindowTest, DrivingViewShowsTheRoadTheBusAndTheClock) {
   ASSERT_NE(engine().Find("Clock"), nullptr) << "the clock never showed";
   view.Frames(5);
   const engine::Picture picture = view.Capture();
-  ASSERT_TRUE(engine::WritePng(picture, folder / "driving.png"));
+  std::string error;
+  ASSERT_TRUE(engine::WritePng(picture, folder / "driving.png", error)) << error;
   const std::string file = testing_support::ReadFileBytes(folder / "driving.png");
   engine::Texture2D reread;
   ASSERT_TRUE(reread.LoadImage({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}));

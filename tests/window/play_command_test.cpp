@@ -69,10 +69,23 @@ TEST_F(PlayCommandTest, AScreenshotRunWritesThePictureAndSaves) {
   EXPECT_TRUE(std::filesystem::exists(folder / engine::kPrefsFileName));
 }
 
-TEST_F(PlayCommandTest, AScreenshotThatCannotBeWrittenFails) {
+TEST_F(PlayCommandTest, AScreenshotThatCannotBeWrittenFailsWithTheReason) {
   options.screenshot = (folder / "no such folder" / "shot.png").string();
   EXPECT_EQ(busdrive::RunPlay(options, out, err), 1);
-  EXPECT_NE(err.str().find("cannot write the screenshot"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("cannot write the screenshot \"" + *options.screenshot +
+                           "\": No such file or directory"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+// SDL's offscreen driver is what SDL falls back to when it finds no display.
+TEST_F(PlayCommandTest, PlayingWithNoDisplayFailsWithAHint) {
+  EXPECT_EQ(busdrive::RunPlay(options, out, err), 1);
+  EXPECT_NE(err.str().find("no display to show the window on"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("xvfb-run busdrive play"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(folder / engine::kPrefsFileName))
+      << "a game that never ran saved";
 }
 
 }  // namespace

@@ -1,9 +1,5 @@
-// The sanitizer build's leak settings for the window tests. LeakSanitizer
-// reports what the GL driver and the desktop bus keep until the process
-// ends; these name those libraries. The driver and its vendor libraries are
-// pinned so that they are still mapped (and so named) when the leak check
-// runs at exit; otherwise they are unloaded by then and every one of their
-// stacks would read "unknown module".
+#include "platform/window/leak_check.hpp"
+
 #if defined(__SANITIZE_ADDRESS__)
 
 #include <dlfcn.h>
@@ -21,16 +17,25 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libdbus-1.so\n";
 }
 
-namespace {
+namespace engine {
 
-const bool kDriverPinned = [] {
+void KeepGlDriverForLeakCheck() {
+  // SDL unloads the driver when it quits; a library pinned here stays mapped
+  // with what it loaded, so its stacks do not read "unknown module".
   for (const char* library :
        {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0", "libGLX_mesa.so.0"}) {
-    dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
-  return true;
-}();
+}
 
-}  // namespace
+}  // namespace engine
+
+#else
+
+namespace engine {
+
+void KeepGlDriverForLeakCheck() {}
+
+}  // namespace engine
 
 #endif
