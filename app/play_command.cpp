@@ -10,6 +10,7 @@
 
 #include "app/argument_checks.hpp"
 #include "platform/app/application.hpp"
+#include "platform/app/desktop_opener.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -142,6 +143,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   int exitCode = 0;
   {
     engine::FrontEnd frontEnd(engine, *window);
+    const engine::DesktopOpener opener;
+    const engine::Connection links =
+        application.urlOpened.Subscribe([&opener](const std::string& url) { opener.Open(url); });
     scenes::RegisterDayScene(engine);
     engine.LoadScene(scenes::kDaySceneName);
     // Kept across loads of the scene: the keys work whatever the game reloads.
