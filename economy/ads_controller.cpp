@@ -97,7 +97,9 @@ void AdsController::LoadSlot(std::shared_ptr<engine::RewardedAd>& slot, ClosedHa
   slot->LoadAd(engine::AdRequestBuilder().Build());
 }
 
-void AdsController::OnRewardedAdLoaded() { engine::Debug::Log("OnRewardedAdLoaded event received"); }
+void AdsController::OnRewardedAdLoaded() {
+  engine::Debug::Log("OnRewardedAdLoaded event received");
+}
 
 void AdsController::OnCarRewardedAdClosed() {
   LoadCarRewardVideoAd();

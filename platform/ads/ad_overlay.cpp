@@ -72,8 +72,7 @@ FullScreenOverlay BuildFullScreenOverlay(bool rewarded) {
     Label(Place("Title", panel, {0.5f, 1.0f}, {0, -20}, {400, 50}), kSimulatedAdvertTitle, 32,
           kInk);
     Label(Place("Kind", panel, {0.5f, 0.5f}, {0, 10}, {400, 60}),
-          rewarded ? "Rewarded: watch to the end to earn the reward" : "Between screens", 16,
-          kInk);
+          rewarded ? "Rewarded: watch to the end to earn the reward" : "Between screens", 16, kInk);
     Label(Place("Note", panel, {0.5f, 0.5f}, {0, -30}, {400, 40}),
           "No real advert: the game's own simulated advertising network", 12, kInk);
     overlay.countDown = Label(Place("Count-down", panel, {0.5f, 0.0f}, {0, 16}, {400, 36}),

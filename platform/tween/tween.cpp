@@ -74,8 +74,8 @@ void TweenSystem::LateUpdate(float deltaTime) {
 }
 
 std::size_t TweenSystem::activeCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      tweens_.begin(), tweens_.end(), [](const auto& tween) { return !tween->done; }));
+  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(),
+                                                [](const auto& tween) { return !tween->done; }));
 }
 
 }  // namespace engine
