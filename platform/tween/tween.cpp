@@ -13,7 +13,7 @@ struct TweenState {
   float from = 0.0f;
   float to = 0.0f;
   float duration = 0.0f;
-  float elapsed = 0.0f;
+  double elapsed = 0.0;  // summed in double: 0.02 s steps reach the duration exactly
   Ease ease = Ease::Linear;
   bool ignoreTimeScale = false;
   bool done = false;
@@ -67,7 +67,7 @@ void TweenSystem::LateUpdate(float deltaTime) {
     tween.elapsed += tween.ignoreTimeScale ? unscaled : deltaTime;
     // Steps summed in floats fall a hair short of the duration: allow the clock's tolerance.
     const bool over = tween.elapsed + kClockTolerance >= tween.duration;
-    tween.Write(over ? 1.0f : tween.elapsed / tween.duration);
+    tween.Write(over ? 1.0f : static_cast<float>(tween.elapsed / tween.duration));
     if (over) tween.done = true;
   }
   std::erase_if(tweens_, [](const auto& tween) { return tween->done; });
