@@ -69,10 +69,11 @@ void AdmobReq::ShowInterstitial() {
     // The network refuses while another advert is on screen (and says so):
     // the success line is only for an advert that went on screen.
     if (interstitial->state() == engine::FullScreenAd::State::Showing) {
-      Debug::LogError("yüklenmiş gösteriliyor demmekki sorun yok ");
+      Debug::Log("yüklenmiş gösteriliyor demmekki sorun yok ");
     }
   } else {
-    Debug::LogError("yüklenmemiş");
+    // Not an error: the next advert is requested at once.
+    Debug::LogWarning("yüklenmemiş");
   }
   RequestInterstitial();
 }
@@ -116,9 +117,8 @@ void AdmobReq::HandleAdClosing() { Debug::Log("HandleAdClosing event received");
 void AdmobReq::HandleAdClosed() { Debug::Log("HandleAdClosed event received"); }
 void AdmobReq::HandleAdLeftApplication() { Debug::Log("HandleAdLeftApplication event received"); }
 
-void AdmobReq::HandleInterstitialLoaded() {
-  Debug::LogError("Rekalm gösterimi  loading işlemitamam");
-}
+// Successes and a normal close go to the ordinary log; only a failure is an error.
+void AdmobReq::HandleInterstitialLoaded() { Debug::Log("Rekalm gösterimi  loading işlemitamam"); }
 
 void AdmobReq::HandleInterstitialFailedToLoad(const std::string& message) {
   Debug::Log("HandleInterstitialFailedToLoad event received with message: " + message);
@@ -134,7 +134,7 @@ void AdmobReq::HandleInterstitialClosing() {
 
 void AdmobReq::HandleInterstitialClosed() {
   Debug::Log("HandleInterstitialClosed event received");
-  Debug::LogError("Rekalm gösteriminden çıkıldı");
+  Debug::Log("Rekalm gösteriminden çıkıldı");
   StartCoroutine(HidePanelLater());
 }
 

@@ -19,6 +19,10 @@
 /// The first controller survives scene loads; a later one (the next load of
 /// a scene that carries one) destroys its own object at once, so loads do not
 /// pile up controllers that each keep an advert loading.
+///
+/// Log levels: a failed load is an error; showing with nothing loaded is a
+/// warning (the next advert is requested at once); a load, a show and a close
+/// are ordinary lines.
 class AdmobReq : public engine::Component {
  public:
   /// Build configuration.

@@ -34,6 +34,7 @@ class AdmobReqTest : public EconomyTest {
     return controller;
   }
   static LogEntry Info(std::string text) { return {LogLevel::Info, std::move(text)}; }
+  static LogEntry Warning(std::string text) { return {LogLevel::Warning, std::move(text)}; }
   static LogEntry Error(std::string text) { return {LogLevel::Error, std::move(text)}; }
 };
 
@@ -56,7 +57,7 @@ TEST_F(AdmobReqTest, StartKeepsTheControllerAcrossLoadsAndLoadsAnInterstitial) {
   EXPECT_EQ(controller.interstitial->adUnitId(), "interstitial");
   EXPECT_EQ(controller.interstitial->request(), controller.createAdRequest());
   StepSeconds(1.0f);
-  EXPECT_EQ(log.entries(), std::vector<LogEntry>{Error("Rekalm gösterimi  loading işlemitamam")});
+  EXPECT_EQ(log.entries(), std::vector<LogEntry>{Info("Rekalm gösterimi  loading işlemitamam")});
   engine.RegisterScene("Next", [](engine::Scene&) {});
   engine.LoadScene("Next");
   Step();
@@ -73,7 +74,7 @@ TEST_F(AdmobReqTest, ShowingALoadedAdvertReplacesItAtOnceAndItsEventsStillArrive
   EXPECT_NE(controller.interstitial, shown);
   EXPECT_EQ(controller.interstitial->state(), engine::FullScreenAd::State::Loading);
   EXPECT_EQ(log.entries(),
-            std::vector<LogEntry>{Error("yüklenmiş gösteriliyor demmekki sorun yok ")});
+            std::vector<LogEntry>{Info("yüklenmiş gösteriliyor demmekki sorun yok ")});
   log.Clear();
   Step();
   network().ClickAdvert();
@@ -81,10 +82,10 @@ TEST_F(AdmobReqTest, ShowingALoadedAdvertReplacesItAtOnceAndItsEventsStillArrive
   EXPECT_EQ(log.entries(), (std::vector<LogEntry>{
                                Info("HandleInterstitialOpened event received"),
                                Info("HandleInterstitialLeftApplication event received"),
-                               Error("Rekalm gösterimi  loading işlemitamam"),
+                               Info("Rekalm gösterimi  loading işlemitamam"),
                                Info("HandleInterstitialClosing event received"),
                                Info("HandleInterstitialClosed event received"),
-                               Error("Rekalm gösteriminden çıkıldı"),
+                               Info("Rekalm gösteriminden çıkıldı"),
                            }));
   StepSeconds(2.9f);
   EXPECT_EQ(hidden, 0);
@@ -99,7 +100,7 @@ TEST_F(AdmobReqTest, ShowingWithNothingLoadedLogsAndRequestsAgain) {
   const int loads = network().loadCount();
   controller.ShowInterstitial();
   EXPECT_EQ(network().onScreen(), nullptr);
-  EXPECT_EQ(log.entries(), std::vector<LogEntry>{Error("yüklenmemiş")});
+  EXPECT_EQ(log.entries(), std::vector<LogEntry>{Warning("yüklenmemiş")});
   EXPECT_NE(controller.interstitial, loading);
   EXPECT_EQ(network().loadCount(), loads + 1);
 }
