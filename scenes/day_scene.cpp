@@ -14,6 +14,7 @@
 #include "platform/render/light.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/vehicle/car_camera.hpp"
+#include "scenes/advert_builder.hpp"
 #include "scenes/bus_templates.hpp"
 #include "scenes/hud_builder.hpp"
 #include "scenes/minimap_builder.hpp"
@@ -21,6 +22,7 @@
 #include "scenes/route_builder.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/service_panel_builder.hpp"
 #include "scenes/settings_builder.hpp"
 #include "scenes/stop_builder.hpp"
 #include "scenes/town_builder.hpp"
@@ -151,6 +153,8 @@ void BuildDayScene(engine::Scene& scene, const DaySceneSource& source) {
   engine::RectTransform& hud = BuildHudCanvas(scene);
   BuildWallet(scene, hud, data.coinsToStart);
   Korvane::UI::UIController& hub = BuildHud(scene, hud, data.infoBoxCoolDownTime);
+  BuildServicePanel(scene, hud, hub);
+  BuildAdverts(scene, hud, hub);
   BuildMinimap(scene, hud, hub, data.minimap);
   BuildLevelPicker(scene, hud, hub, data.picker);
   BuildController(scene, data, built);

@@ -19,8 +19,8 @@ using DaySceneSource = std::function<DaySceneLoad()>;
 /// event system, registers the bus templates and builds, in this order
 /// (callbacks run in creation order): the town, the sunlight, the main
 /// camera, the stop groups, the routes, the levels, the HUD with the coin
-/// wallet and the UI hub, the minimap with its map icon, the level picker,
-/// and last the game controller.
+/// wallet and the UI hub, the service panel, the adverts, the minimap with its map icon, the level
+/// picker, and last the game controller.
 void RegisterDayScene(engine::Engine& engine);
 /// The same with content from `source` (another file, or a test's text).
 void RegisterDayScene(engine::Engine& engine, DaySceneSource source);
