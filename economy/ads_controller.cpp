@@ -9,7 +9,7 @@
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 
 namespace Korvane::Controllers {
 namespace {
@@ -20,7 +20,8 @@ bool Loaded(const std::shared_ptr<engine::RewardedAd>& slot) { return slot && sl
 /// trailing zeros, the culture's decimal separator (10 -> "10", 2.5 -> "2.5").
 std::string AmountText(double amount) {
   std::string text = fmt::format("{:.15g}", amount);
-  std::replace(text.begin(), text.end(), '.', engine::NetFormat::CurrentCulture().decimalSeparator);
+  std::replace(text.begin(), text.end(), '.',
+               engine::NumberFormat::CurrentCulture().decimalSeparator);
   return text;
 }
 

@@ -4,7 +4,7 @@
 #include "economy/money_text.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
@@ -68,8 +68,8 @@ void BuyGasUI::RefreshPaidButtons() {
 
 void BuyGasUI::SetTexts() {
   if (coinsText) coinsText->SetText(Korvane::Controllers::MoneyText(Balance()));
-  if (damageCoinsText) damageCoinsText->SetText(engine::NetFormat::Int(damageCoins) + " $");
-  if (fuelCoinsText) fuelCoinsText->SetText(engine::NetFormat::Int(fuelCoins) + " $");
+  if (damageCoinsText) damageCoinsText->SetText(engine::NumberFormat::Int(damageCoins) + " $");
+  if (fuelCoinsText) fuelCoinsText->SetText(engine::NumberFormat::Int(fuelCoins) + " $");
 }
 
 bool BuyGasUI::Charge(int price) {

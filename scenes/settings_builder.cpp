@@ -125,7 +125,7 @@ void BuildPauseMenu(engine::Scene& scene, engine::RectTransform& hud, int sortin
     if (*panel) (*panel)->SetActive(true);
   });
   *panel = BuildSettingsPanel(scene, menu).gameObject();
-  AddButton(scene, hud, "Pause", {1.0f, 1.0f}, {-40, -120},
+  AddButton(scene, hud, "Pause", {1.0f, 1.0f}, {-40, -200},
             [menuObject] {
               if (menuObject) menuObject->SetActive(true);
             },

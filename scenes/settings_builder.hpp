@@ -24,7 +24,7 @@ void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera);
 /// The pause menu, hidden, on a layer of its own at `sortingOrder` (game time
 /// stops while it shows): "Paused", Resume and Settings buttons and the
 /// settings panel the second one opens; and the HUD's Pause button (top
-/// right, under the coins) that shows it.
+/// right, under the coins and the advert button) that shows it.
 void BuildPauseMenu(engine::Scene& scene, engine::RectTransform& hud, int sortingOrder);
 
 }  // namespace busdrive::scenes

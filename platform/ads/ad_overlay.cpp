@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
@@ -90,7 +90,7 @@ FullScreenOverlay BuildFullScreenOverlay(bool rewarded) {
 
 std::string CountDownText(float secondsLeft) {
   const auto whole = static_cast<long long>(std::ceil(std::max(secondsLeft, 0.0f)));
-  return "Ends in " + NetFormat::Int(whole) + " s";
+  return "Ends in " + NumberFormat::Int(whole) + " s";
 }
 
 BannerStrip BuildBannerStrip(AdSize size, AdPosition position) {

@@ -5,7 +5,7 @@
 #include "economy/ads_controller.hpp"
 #include "economy/garage_rewarded_manager.hpp"
 #include "economy/odullucoin.hpp"
-#include "platform/text/net_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "tests/economy/economy_fixture.hpp"
 
 namespace economy_tests {
@@ -171,10 +171,10 @@ TEST_F(AdsControllerTest, TheRewardIsLoggedInTheDefaultNumberForm) {
       ads = &AddController();
       Step();
     }
-    if (c.turkish) engine::NetFormat::SetCurrentCulture(engine::Culture::Turkish());
+    if (c.turkish) engine::NumberFormat::SetCurrentCulture(engine::Culture::Turkish());
     log.Clear();
     ads->carRewardedAd->OnUserEarnedReward.Invoke({"gems", c.amount});
-    engine::NetFormat::SetCurrentCulture(engine::Culture::English());
+    engine::NumberFormat::SetCurrentCulture(engine::Culture::English());
     EXPECT_EQ(log.Texts(engine::LogLevel::Info), std::vector<std::string>{c.line});
   }
 }

@@ -35,7 +35,7 @@ TEST_F(DaySceneSettingsTest, ThePauseMenuOpensTheSettingsWhoseSwitchesActOnTheMa
   EXPECT_FALSE(bloom->enabled()) << "off on a fresh save";
 
   Tap(Rect("Pause Button"));
-  EXPECT_TRUE(Shown("Pause Menu"));
+  ASSERT_TRUE(Shown("Pause Menu"));
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   Tap(Rect("Settings Button"));
   ASSERT_TRUE(Shown("Settings Panel"));
