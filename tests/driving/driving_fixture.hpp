@@ -7,6 +7,7 @@
 #include "driving/vehicle_audio_2017.hpp"
 #include "driving/vehicle_controller_2017.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/debug_log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "tests/support/test_world.hpp"
@@ -16,8 +17,14 @@ namespace driving_tests {
 /// A test world with a fresh preference store bound for the game's access.
 class DrivingTest : public testing_support::TestWorld {
  protected:
-  void SetUp() override { engine::PlayerPrefs::Bind(&store); }
-  void TearDown() override { engine::PlayerPrefs::Bind(nullptr); }
+  void SetUp() override {
+    engine::Debug::SetConsoleEnabled(false);  // the capture sees every line
+    engine::PlayerPrefs::Bind(&store);
+  }
+  void TearDown() override {
+    engine::PlayerPrefs::Bind(nullptr);
+    engine::Debug::SetConsoleEnabled(true);
+  }
 
   engine::PreferenceStore store;
 };
