@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/argument_checks.hpp"
+#include "app/truck_key_controls.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/desktop_opener.hpp"
 #include "platform/app/screen.hpp"
@@ -21,6 +22,7 @@
 #include "platform/window/game_window.hpp"
 #include "platform/window/player_controls.hpp"
 #include "scenes/day_scene.hpp"
+#include "scenes/drift_scene.hpp"
 
 namespace busdrive {
 namespace {
@@ -125,6 +127,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   engine::Engine engine;
   auto& application = engine.System<engine::ApplicationState>();
   application.SetPersistentDataPath(folder);
+  scenes::RegisterDayScene(engine);
+  scenes::RegisterDriftScene(engine);
+  if (!engine.HasScene(options.scene)) {
+    err << fmt::format("play: no scene \"{}\"; the scenes are {} and {}\n", options.scene,
+                       scenes::kDaySceneName, scenes::kDriftSceneName);
+    return 1;
+  }
 
   engine::WindowOptions windowOptions;
   windowOptions.width = options.width;
@@ -146,11 +155,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     const engine::DesktopOpener opener;
     const engine::Connection links =
         application.urlOpened.Subscribe([&opener](const std::string& url) { opener.Open(url); });
-    scenes::RegisterDayScene(engine);
-    engine.LoadScene(scenes::kDaySceneName);
+    engine.LoadScene(options.scene);
     // Kept across loads of the scene: the keys work whatever the game reloads.
     engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
     controls.AddComponent<engine::PlayerControls>();
+    controls.AddComponent<TruckKeyControls>();
     engine.DontDestroyOnLoad(controls);
 
     if (options.screenshot) {
@@ -171,9 +180,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 
 void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   CLI::App* play = app.add_subcommand(
-      "play", "Drive the bus through Day_Scene in a window (keys: docs/controls.md)");
+      "play",
+      "Drive the bus through Day_Scene, or the truck in drift, in a window (keys: "
+      "docs/controls.md)");
   const auto options = std::make_shared<busdrive::PlayOptions>();
   const auto size = std::make_shared<std::string>("1280x720");
+  play->add_option("--scene", options->scene, "Scene to start in: Day_Scene or drift")
+      ->capture_default_str();
   play->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else $XDG_DATA_HOME/busdrive)");
   play->add_option("--size", *size, "Window size in pixels, WIDTHxHEIGHT")

@@ -20,22 +20,24 @@ struct PlayOptions {
   /// there and stop, instead of playing until the window closes.
   std::optional<std::string> screenshot;
   int frames = 60;
+  /// The registered scene to start in ("Day_Scene" or "drift").
+  std::string scene = "Day_Scene";
 };
 
 /// A "WIDTHxHEIGHT" size of 1 to 16384 pixels a side, or none.
 [[nodiscard]] std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
-/// Opens the window on Day_Scene with the save folder and plays it, driven
-/// by the keys (see docs/controls.md), until the window closes or Escape:
-/// then the quit notification saves the game. Returns the exit code: 0, or 1
-/// (told on `err`, with the reason) when the window cannot open, when there is
-/// no display to show it on and no screenshot was asked for, or when the
-/// screenshot cannot be written.
+/// Opens the window on the chosen scene with the save folder and plays it,
+/// driven by the keys (see docs/controls.md), until the window closes or
+/// Escape: then the quit notification saves the game. Returns the exit code:
+/// 0, or 1 (told on `err`, with the reason) when the scene is not
+/// registered, the window cannot open, there is no display to show it on and
+/// no screenshot was asked for, or the screenshot cannot be written.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace busdrive
 
-/// Adds `play [--save-dir DIR] [--size WxH] [--fullscreen] [--screenshot FILE
-/// [--frames N]]`, which runs RunPlay and sets `exitCode` to its result. A
+/// Adds `play [--scene NAME] [--save-dir DIR] [--size WxH] [--fullscreen]
+/// [--screenshot FILE [--frames N]]`, which runs RunPlay and sets `exitCode` to its result. A
 /// program-wide `--save-dir` counts too. `exitCode` must outlive `app`.
 void RegisterPlayCommand(CLI::App& app, int& exitCode);

@@ -25,4 +25,6 @@ inline constexpr unsigned char @array@[] = {
 endfunction()
 
 busdrive_embed_scene_data(day_scene.json day_scene_builtin.hpp kDaySceneJson)
+busdrive_embed_scene_data(vehicles.json vehicles_builtin.hpp kVehiclesJson)
+busdrive_embed_scene_data(drift_scene.json drift_scene_builtin.hpp kDriftSceneJson)
 target_include_directories(scenes PRIVATE ${scenes_generated})

@@ -1,0 +1,133 @@
+#include "scenes/drift_controls.hpp"
+
+#include "driving/camera_manager.hpp"
+#include "driving/steering_wheel.hpp"
+#include "driving/vehicle_horn.hpp"
+#include "platform/render/texture2d.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/sprite.hpp"
+#include "scenes/button_binding.hpp"
+#include "scenes/hold_button.hpp"
+#include "scenes/ui_parts.hpp"
+
+namespace busdrive::scenes {
+namespace {
+
+using engine::Vector2;
+
+constexpr Vector2 kReferenceResolution{1920.0f, 1080.0f};
+constexpr Vector2 kWheelSize{380.0f, 380.0f};
+constexpr Vector2 kArrowSize{190.0f, 190.0f};
+constexpr Vector2 kPedalSize{170.0f, 260.0f};
+constexpr Vector2 kSmallButton{150.0f, 110.0f};
+const engine::Color kControlColor{1.0f, 1.0f, 1.0f, 0.35f};
+const engine::Color kPedalColor{0.2f, 0.2f, 0.2f, 0.6f};
+
+std::shared_ptr<engine::Sprite> SolidSprite(std::string name, const engine::Color& color) {
+  auto texture = std::make_shared<engine::Texture2D>(4, 4);
+  texture->SetName(std::move(name));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, color);
+  }
+  texture->Apply();
+  return engine::Sprite::Create(texture, {0.0f, 0.0f, 4.0f, 4.0f});
+}
+
+HoldButton& Hold(engine::Scene& scene, engine::RectTransform& parent, std::string label,
+                 Vector2 anchor, Vector2 position, Vector2 size, const engine::Color& color) {
+  engine::RectTransform& rect = Box(scene, label, parent, anchor, position, size);
+  Paint(rect, color);
+  Write(Cover(scene, "Label", rect), std::move(label), 40).SetRaycastTarget(false);
+  return rect.gameObject().AddComponent<HoldButton>();
+}
+
+void Click(engine::Scene& scene, engine::RectTransform& parent, std::string label, Vector2 anchor,
+           Vector2 position, std::function<void()> action) {
+  AddButton(scene, parent, std::move(label), anchor, position, std::move(action), kSmallButton);
+}
+
+}  // namespace
+
+void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
+  engine::Canvas& canvas = engine::Canvas::Create(scene, "Drift HUD");
+  auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
+  scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution(kReferenceResolution);
+  scaler.SetMatchWidthOrHeight(0.5f);
+  engine::RectTransform& hud = *canvas.rectTransform();
+  const engine::Ref<InputSystem> to(input);
+
+  engine::RectTransform& wheelControl =
+      Box(scene, "Steering Wheel Control", hud, {0.0f, 0.0f}, {60.0f, 60.0f}, kWheelSize);
+  engine::RectTransform& wheelGraphic = Cover(scene, "Wheel", wheelControl);
+  Paint(wheelGraphic, kControlColor);
+  auto& wheel = wheelControl.gameObject().AddComponent<SteeringWheel>();
+  wheel.UI_Element = wheelGraphic.gameObject().GetComponent<engine::Image>();
+  input.steeringWheel = wheel;
+  input.sWheel = Hidden(wheelControl);
+
+  engine::RectTransform& arrows =
+      Box(scene, "Arrow Keys", hud, {0.0f, 0.0f}, {60.0f, 60.0f}, {420.0f, kArrowSize.y});
+  HoldButton& left =
+      Hold(scene, arrows, "Left", {0.0f, 0.0f}, {0.0f, 0.0f}, kArrowSize, kControlColor);
+  left.onHold = [to] {
+    if (to) to->Steer(false);
+  };
+  left.onRelease = [to] {
+    if (to) to->SteerRelease();
+  };
+  HoldButton& right =
+      Hold(scene, arrows, "Right", {1.0f, 0.0f}, {0.0f, 0.0f}, kArrowSize, kControlColor);
+  right.onHold = [to] {
+    if (to) to->Steer(true);
+  };
+  right.onRelease = [to] {
+    if (to) to->SteerRelease();
+  };
+  input.arrowKeys = Hidden(arrows);
+
+  HoldButton& gas = Hold(scene, hud, "Gas", {1.0f, 0.0f}, {-60.0f, 60.0f}, kPedalSize, kPedalColor);
+  gas.onHold = [to] {
+    if (to) to->Throttle();
+  };
+  gas.onRelease = [to] {
+    if (to) to->ThrottleRelease();
+  };
+  HoldButton& brake =
+      Hold(scene, hud, "Brake", {1.0f, 0.0f}, {-260.0f, 60.0f}, kPedalSize, kPedalColor);
+  brake.onPress = [to] {
+    if (to) to->Brake(true);
+  };
+  brake.onRelease = [to] {
+    if (to) to->Brake(false);
+  };
+
+  HoldButton& horn =
+      Hold(scene, hud, "Horn", {1.0f, 0.0f}, {-460.0f, 60.0f}, kSmallButton, kPedalColor);
+  horn.onHold = [to] {
+    if (to && to->hornComponent) to->hornComponent->HornOn();
+  };
+  horn.onRelease = [to] {
+    if (to && to->hornComponent) to->hornComponent->HornOff();
+  };
+
+  engine::RectTransform& reverse =
+      Box(scene, "Reverse", hud, {1.0f, 0.0f}, {-60.0f, 360.0f}, kSmallButton);
+  engine::Image& indicator = Paint(reverse, engine::Color::white());
+  input.reverseOffSprite = SolidSprite("Reverse Off", {0.2f, 0.7f, 0.3f, 1.0f});
+  input.reverseOnSprite = SolidSprite("Reverse On", {0.9f, 0.2f, 0.15f, 1.0f});
+  indicator.SetSprite(input.reverseOffSprite);
+  input.reverseImage = indicator;
+  Write(Cover(scene, "Label", reverse), "R", 56).SetRaycastTarget(false);
+  reverse.gameObject().AddComponent<engine::Button>();
+  reverse.gameObject().AddComponent<ButtonBinding>([to] {
+    if (to) to->ToggleReversing();
+  });
+
+  Click(scene, hud, "Camera", {1.0f, 1.0f}, {-40.0f, -40.0f}, [to] {
+    if (to && to->camManager) to->camManager->NextCam();
+  });
+}
+
+}  // namespace busdrive::scenes
