@@ -186,6 +186,7 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   const auto options = std::make_shared<busdrive::PlayOptions>();
   const auto size = std::make_shared<std::string>("1280x720");
   play->add_option("--scene", options->scene, "Scene to start in: Day_Scene or drift")
+      ->type_name("NAME")
       ->capture_default_str();
   play->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else $XDG_DATA_HOME/busdrive)");

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "drift_scene_builtin.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/drift_scene_data.hpp"

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "scenes/vehicle_catalogue.hpp"
 
 namespace busdrive::scenes {
