@@ -17,8 +17,8 @@ namespace Korvane::Utils {
 /// always gives the same cipher text, which is what lets enciphered key names
 /// serve as lookup keys. The key of the last pass phrase and salt used is
 /// kept (derived again when they change, wiped then and at exit); every call
-/// releases its OpenSSL state before it returns. Set the defaults on the main
-/// thread; Encrypt and Decrypt may run on any thread.
+/// releases its OpenSSL state before it returns. Encrypt and Decrypt may run
+/// on several threads at once while the defaults stay unchanged.
 class StringCipherUtil {
  public:
   using Bytes = std::vector<std::uint8_t>;

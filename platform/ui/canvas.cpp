@@ -65,10 +65,6 @@ void Canvas::Awake() {
   if (RectTransform* rect = rectTransform()) rect->canvas_ = this;
 }
 
-void Canvas::OnDestroy() {
-  if (RectTransform* rect = rectTransform(); rect && rect->canvas_ == this) rect->canvas_ = nullptr;
-}
-
 void Canvas::OnEnable() {
   gameObject().scene()->engine().System<detail::CanvasSet>().Add(*this);
   if (isRootCanvas()) {

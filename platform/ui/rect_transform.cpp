@@ -15,6 +15,7 @@ RectTransform::~RectTransform() { ++detail::RectTransformSet::generation_; }
 
 void RectTransform::Awake() {
   gameObject().scene()->engine().System<detail::RectTransformSet>().Add(*this);
+  canvas_ = GetComponent<Canvas>();
   Refresh();
 }
 
@@ -81,7 +82,9 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::ApplyLayout() {
-  if (canvas_ && canvas_->isRootCanvas()) canvas_->DriveRootLayout(*this);
+  if (Canvas* canvas = canvas_.get(); canvas && canvas->isRootCanvas()) {
+    canvas->DriveRootLayout(*this);
+  }
   const RectTransform* parent = parentRect();
   const Rect area = parent ? parent->rect() : Rect{};
   const Vector2 low = area.min() + area.size() * anchorMin_;

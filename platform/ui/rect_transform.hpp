@@ -106,7 +106,7 @@ class RectTransform : public Component {
   mutable RectTransform* parentRect_ = nullptr;
   mutable const Transform* parentRectOf_ = nullptr;
   mutable std::uint64_t parentRectGeneration_ = 0;
-  Canvas* canvas_ = nullptr;                   // the Canvas on this object while it is enabled
+  Ref<Canvas> canvas_;                         // the Canvas on this object, once either is awake
   std::uint64_t laidOutVersion_ = UINT64_MAX;  // transform version after the last layout
 
   Vector2 anchorMin_{0.5f};

@@ -339,6 +339,14 @@ TEST_F(UiTest, EveryChangeReachesTheLayoutByTheNextFrame) {
   }
 }
 
+TEST_F(UiTest, ACanvasDrivesItsRectangleWhicheverCameFirst) {
+  engine::GameObject& canvasFirst = Create("canvas first");
+  canvasFirst.AddComponent<Canvas>();
+  const RectTransform& late = canvasFirst.AddComponent<RectTransform>();
+  EXPECT_EQ(late.rect().size(), (Vector2{800, 600}));
+  EXPECT_EQ(root().rect().size(), (Vector2{800, 600}));
+}
+
 // ---------------------------------------------------------------------------
 // Pointer events
 

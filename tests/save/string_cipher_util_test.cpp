@@ -6,6 +6,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/save/cipher_fixture.hpp"
@@ -106,6 +107,32 @@ TEST(StringCipherUtilTest, EachKeyMaterialInTurnGetsItsOwnKey) {
     EXPECT_EQ(cipher.Encrypt("7", turn.passPhrase, BytesOf(turn.salt)), turn.cipherOfSeven);
     EXPECT_EQ(cipher.Decrypt(turn.cipherOfSeven, turn.passPhrase, BytesOf(turn.salt)), "7");
   }
+}
+
+// Threads that keep switching between two key materials must each get the
+// key of their own material, never a key that another thread is replacing.
+TEST(StringCipherUtilTest, ThreadsSwitchingKeyMaterialEachGetTheirOwnKey) {
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 40;
+  const FixtureCipher fixture;
+  const StringCipherUtil& cipher = fixture.cipher();
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int call = 0; call < kCalls; ++call) {
+        const bool other = (call + t) % 2 == 0;
+        const std::string text = other ? *cipher.Encrypt("7", "OtherPhrase", BytesOf("othersalt"))
+                                       : *cipher.Encrypt("7", save_tests::kFixturePass,
+                                                         BytesOf(save_tests::kFixtureSalt));
+        const char* expected = other ? "7B-19-52-35-5C-7D-7B-82-CF-B0-CD-FC-1C-D5-A3-19"
+                                     : "90-18-B9-FC-CA-4D-08-08-9D-BB-AE-4C-B8-40-C5-F0";
+        if (text != expected) ++wrong[static_cast<std::size_t>(t)];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
 }
 
 TEST(StringCipherUtilTest, NewDefaultKeyMaterialIsUsedAtOnce) {
