@@ -44,14 +44,16 @@ SaveFolderLock::SaveFolderLock(const fs::path& folder) {
   const fs::path file = folder / kSaveFolderLockName;
   bool writable = true;
   int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
+  int openError = errno;
+  if (descriptor < 0 && (openError == EACCES || openError == EROFS)) {
     // A read-only folder that held the game before: a read-only file locks too.
     writable = false;
     descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0 && errno != ENOENT) openError = errno;
   }
   if (descriptor < 0) {
-    error_ =
-        named + " cannot hold its lock file " + kSaveFolderLockName + ": " + std::strerror(errno);
+    error_ = named + " cannot hold its lock file " + kSaveFolderLockName + ": " +
+             std::strerror(openError);
     return;
   }
   int locked = -1;

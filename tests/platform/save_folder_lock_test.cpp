@@ -88,5 +88,27 @@ TEST(SaveFolderLockTest, AFolderThatIsAFileIsNamedAsSuch) {
   EXPECT_NE(below.error().find(Quoted(file) + " is a file"), std::string::npos) << below.error();
 }
 
+TEST(SaveFolderLockTest, AReadOnlyFolderLocksOnlyWithTheLockFileItHasAlready) {
+  TempFolder folder("lock");
+  const fs::path used = folder / "used";
+  const fs::path fresh = folder / "fresh";
+  { const SaveFolderLock before(used); }  // a game played here once
+  fs::create_directory(fresh);
+  for (const fs::path& saves : {used, fresh}) {
+    fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  if (access(fresh.c_str(), W_OK) == 0) {
+    for (const fs::path& saves : {used, fresh}) fs::permissions(saves, fs::perms::owner_all);
+    GTEST_SKIP() << "this user (root) writes into a read-only folder";
+  }
+  const SaveFolderLock onUsed(used);
+  const SaveFolderLock onFresh(fresh);
+  for (const fs::path& saves : {used, fresh}) fs::permissions(saves, fs::perms::owner_all);
+  EXPECT_TRUE(onUsed.held()) << onUsed.error();
+  EXPECT_FALSE(onFresh.held());
+  EXPECT_EQ(onFresh.error(), "the save folder " + Quoted(fresh) +
+                                 " cannot hold its lock file busdrive.lock: Permission denied");
+}
+
 }  // namespace
 }  // namespace engine

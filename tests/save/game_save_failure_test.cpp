@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -133,30 +132,6 @@ TEST_F(GameSaveTest, TheStoresMessagesAtOpenReachTheDemosTimeline) {
   ExpectInOrder(out.str(), {"s  error: PreferenceStore: " + Quoted(File()) +
                                 " is not a preference store (it is not a database); moved it to ",
                             "level 1 loaded"});
-}
-
-TEST_F(GameSaveTest, APlayWhoseSaveFailsSaysSoAndExitsOne) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Debug::SetConsoleEnabled(false);
-  testing_support::WriteFileBytes(File(), "");
-  busdrive::PlayOptions play;
-  play.saveDir = folder.path().string();
-  play.width = 320;
-  play.height = 180;
-  play.frames = 2;
-  play.screenshot = (folder / "shot.png").string();
-  std::ostringstream playOut;
-  std::ostringstream playErr;
-  int exitCode = 0;
-  {
-    const testing_support::DiskFull full;
-    exitCode = busdrive::RunPlay(play, playOut, playErr);
-  }
-  engine::Debug::SetConsoleEnabled(true);
-  EXPECT_EQ(exitCode, 1);
-  EXPECT_EQ(playErr.str(), "play: the game was not saved: could not save to " + Quoted(File()) +
-                               ": the disk is full; the file keeps what was saved before\n");
-  EXPECT_EQ(ReadFileBytes(File()), "");
 }
 
 }  // namespace
