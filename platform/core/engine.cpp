@@ -415,7 +415,8 @@ void Engine::LoadSceneNow(const std::string& name) {
   old.reset();
   CompactLists();
   Scene& scene = *activeScene_;
-  const SceneBuilder& builder = sceneBuilders_.at(name);
+  // `name` may have been the old scene's own name, gone with it.
+  const SceneBuilder& builder = sceneBuilders_.at(scene.name());
   Build([&] { builder(scene); });
 }
 

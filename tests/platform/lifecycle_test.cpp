@@ -326,3 +326,22 @@ TEST_F(LifecycleTest, TemplatesBuildAtThePoseAndAwakeAfterBuilding) {
 }
 
 }  // namespace
+
+namespace {
+
+// The active scene's own name, passed by reference, dies with the scene
+// that the load replaces; the load still finds its builder.
+TEST_F(LifecycleTest, ReloadingTheActiveSceneByItsOwnNameBuildsItAgain) {
+  int builds = 0;
+  engine.RegisterScene("Yard", [&builds](engine::Scene& scene) {
+    scene.CreateGameObject("marker");
+    ++builds;
+  });
+  engine.LoadScene("Yard");
+  engine.LoadScene(engine.activeScene().name());
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(engine.activeScene().name(), "Yard");
+  EXPECT_NE(engine.Find("marker"), nullptr);
+}
+
+}  // namespace
