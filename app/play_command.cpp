@@ -12,6 +12,7 @@
 #include "platform/app/screen.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
@@ -27,15 +28,6 @@ constexpr float kLongestFrameSeconds = 0.1f;
 // Without vsync the loop sleeps to about this many frames a second.
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr int kPausedWaitMilliseconds = 100;
-
-/// Binds the store for the game's static access while it lives.
-class BoundPrefs {
- public:
-  explicit BoundPrefs(engine::PreferenceStore& store) { engine::PlayerPrefs::Bind(&store); }
-  ~BoundPrefs() { engine::PlayerPrefs::Bind(nullptr); }
-  BoundPrefs(const BoundPrefs&) = delete;
-  BoundPrefs& operator=(const BoundPrefs&) = delete;
-};
 
 double Seconds(Uint64 from, Uint64 to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -106,7 +98,7 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path folder = engine::ResolveSaveFolder(options.saveDir);
   engine::PreferenceStore prefs(folder / engine::kPrefsFileName);
-  const BoundPrefs bound(prefs);
+  const engine::PlayerPrefsBinding bound(prefs);
   engine::Engine engine;
   auto& application = engine.System<engine::ApplicationState>();
   application.SetPersistentDataPath(folder);

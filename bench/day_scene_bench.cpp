@@ -6,18 +6,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "app/autopilot.hpp"
 #include "app/demo_command.hpp"
+#include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
-#include "platform/app/files.hpp"
 #include "platform/core/debug_log.hpp"
 #include "save/player_prefs_util.hpp"
-#include "scenes/day_scene.hpp"
 
 namespace {
 
@@ -28,33 +25,24 @@ constexpr int kLongestLevel = 5;
 constexpr int kFramesMeasured = 3000;
 
 void BM_DaySceneFrameWhileDriving(benchmark::State& state) {
-  engine::Debug::SetConsoleEnabled(false);
-  const std::filesystem::path folder =
-      engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
-  {
-    busdrive::HeadlessSession session(folder);
-    Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(kLongestLevel - 1);
-    busdrive::scenes::RegisterDayScene(session.engine());
-    session.engine().LoadScene(busdrive::scenes::kDaySceneName);
-    session.engine()
-        .activeScene()
-        .CreateGameObject("Autopilot")
-        .AddComponent<busdrive::Autopilot>();
-    // Boarding, then a few seconds into the drive.
-    session.RunUntil(
-        [] {
-          const auto* controller = GameController::Instance();
-          return controller && controller->State() == GameController::GameState::Started;
-        },
-        10.0f);
-    session.RunUntil([] { return false; }, 3.0f);
-    for (auto _ : state) session.engine().Tick(busdrive::HeadlessSession::kFrameSeconds);
-    const auto* controller = GameController::Instance();
-    if (!controller || controller->State() != GameController::GameState::Started) {
-      state.SkipWithError("the level ended while measuring");
-    }
+  const engine::QuietConsole quiet;
+  busdrive::HeadlessSession session;
+  Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(kLongestLevel - 1);
+  busdrive::LoadDayScene(session.engine());
+  busdrive::AddAutopilot(session.engine());
+  // Boarding, then a few seconds into the drive.
+  session.RunUntil(
+      [] {
+        const auto* controller = GameController::Instance();
+        return controller && controller->State() == GameController::GameState::Started;
+      },
+      10.0f);
+  session.RunUntil([] { return false; }, 3.0f);
+  for (auto _ : state) session.engine().Tick(busdrive::HeadlessSession::kFrameSeconds);
+  const auto* controller = GameController::Instance();
+  if (!controller || controller->State() != GameController::GameState::Started) {
+    state.SkipWithError("the level ended while measuring");
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_DaySceneFrameWhileDriving)->Iterations(kFramesMeasured)->Unit(benchmark::kMicrosecond);
 
