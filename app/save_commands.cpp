@@ -1,5 +1,6 @@
 #include "app/save_commands.hpp"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,8 +13,8 @@
 
 #include "platform/prefs/preference_store.hpp"
 #include "save/cipher_key_material.hpp"
-#include "save/save_file_reader.hpp"
 #include "save/save_entries.hpp"
+#include "save/save_file_reader.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "app/save_commands.hpp"
 
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <functional>
