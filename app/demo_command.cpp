@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <stdlib.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +14,12 @@
 #include "app/argument_checks.hpp"
 #include "app/autopilot.hpp"
 #include "app/exit_codes.hpp"
+#include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
-#include "platform/app/files.hpp"
+#include "platform/app/temporary_folder.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -46,34 +48,6 @@ using GameState = GameController::GameState;
 constexpr float kLevelMarginSeconds = 30.0f;
 // Endless mode's free drive gets this long to reach an offered stop.
 constexpr float kFreeDriveSeconds = 180.0f;
-
-/// A fresh folder under the system's temporary directory, removed with its
-/// content when done.
-class TemporaryFolder {
- public:
-  TemporaryFolder() : path_(engine::Directory::CreateTemporary("busdrive-demo-").value_or("")) {}
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  /// Empty when the folder could not be made.
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-/// The demo prints its own timeline; the game's log reaches it through a capture.
-class QuietConsole {
- public:
-  QuietConsole() { engine::Debug::SetConsoleEnabled(false); }
-  ~QuietConsole() { engine::Debug::SetConsoleEnabled(true); }
-  QuietConsole(const QuietConsole&) = delete;
-  QuietConsole& operator=(const QuietConsole&) = delete;
-};
 
 /// The entries of the save in `folder` by plain name, read as the game reads
 /// them; empty for a folder without a store.
@@ -202,7 +176,8 @@ void StoreStart(const DemoOptions& options, int levelCount) {
 /// Plays the demo; nullopt (told on `out`) when the save cannot be read, so nothing was played.
 std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneData& content,
                             const std::filesystem::path& folder, std::ostream& out) {
-  const QuietConsole quiet;
+  // The demo prints its own timeline; the game's log reaches it through a capture.
+  const engine::QuietConsole quiet;
   bool finished = false;
   DemoRun run;
   {
@@ -215,13 +190,8 @@ std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneDa
     }
     if (options.seed) engine::Random::InitState(*options.seed);
     StoreStart(options, static_cast<int>(content.levels.size()));
-    scenes::RegisterDayScene(session.engine());
-    session.engine().LoadScene(scenes::kDaySceneName);
-    if (GameController::Instance()) {
-      session.engine()
-          .activeScene()
-          .CreateGameObject("Autopilot")
-          .AddComponent<Autopilot>(content.town);
+    if (LoadDayScene(session.engine())) {
+      AddAutopilot(session.engine(), content.town);
       finished = options.endless ? PlayEndless(session, timeline, out)
                                  : PlayLevels(session, options, timeline, out);
     } else {
@@ -278,7 +248,7 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
     refused.exitCode = kExitUsage;
     return refused;
   }
-  const TemporaryFolder temporary;
+  const engine::TemporaryFolder temporary("busdrive-demo-");
   const std::filesystem::path folder =
       options.saveDir ? std::filesystem::path(*options.saveDir) : temporary.path();
   if (folder.empty()) {

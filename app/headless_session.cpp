@@ -3,14 +3,14 @@
 namespace busdrive {
 
 HeadlessSession::HeadlessSession(const std::filesystem::path& saveFolder)
-    : prefs_(saveFolder / engine::kPrefsFileName) {
-  engine::PlayerPrefs::Bind(&prefs_);
-}
+    : prefs_(saveFolder / engine::kPrefsFileName) {}
 
-HeadlessSession::~HeadlessSession() {
-  Quit();
-  engine::PlayerPrefs::Bind(nullptr);
-}
+HeadlessSession::HeadlessSession()
+    : temporary_(std::in_place, "busdrive-session-"),
+      prefs_(temporary_->path().empty() ? std::filesystem::path()
+                                        : *temporary_ / engine::kPrefsFileName) {}
+
+HeadlessSession::~HeadlessSession() { Quit(); }
 
 bool HeadlessSession::RunUntil(const std::function<bool()>& done, float maxGameSeconds) {
   const auto maxFrames = static_cast<long>(maxGameSeconds / kFrameSeconds);

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
+#include "platform/app/temporary_folder.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 
 namespace busdrive {
@@ -16,6 +19,9 @@ class HeadlessSession {
   static constexpr float kFrameSeconds = 0.02f;
 
   explicit HeadlessSession(const std::filesystem::path& saveFolder);
+  /// On a fresh save of its own in a temporary folder, removed with the session;
+  /// in memory only when no folder can be made (logged).
+  HeadlessSession();
   ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -30,7 +36,9 @@ class HeadlessSession {
   void Quit();
 
  private:
+  std::optional<engine::TemporaryFolder> temporary_;
   engine::PreferenceStore prefs_;
+  engine::PlayerPrefsBinding binding_{prefs_};
   engine::Engine engine_;
   bool quit_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include "platform/app/screen.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/prefs/save_folder_lock.hpp"
 #include "platform/window/frame_pacing.hpp"
@@ -37,15 +39,6 @@ constexpr const char* kNoDisplayHint =
     "  play on a desktop (DISPLAY or WAYLAND_DISPLAY set), or on a virtual display:\n"
     "    xvfb-run busdrive play\n"
     "  --screenshot FILE --frames N draws a picture without a display\n";
-
-/// Binds the store for the game's static access while it lives.
-class BoundPrefs {
- public:
-  explicit BoundPrefs(engine::PreferenceStore& store) { engine::PlayerPrefs::Bind(&store); }
-  ~BoundPrefs() { engine::PlayerPrefs::Bind(nullptr); }
-  BoundPrefs(const BoundPrefs&) = delete;
-  BoundPrefs& operator=(const BoundPrefs&) = delete;
-};
 
 double Seconds(Uint64 from, Uint64 to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -123,7 +116,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     err << "play: not starting: " << *prefs.openError() << '\n';
     return 1;
   }
-  const BoundPrefs bound(prefs);
+  const engine::PlayerPrefsBinding bound(prefs);
   engine::Engine engine;
   auto& application = engine.System<engine::ApplicationState>();
   application.SetPersistentDataPath(folder);

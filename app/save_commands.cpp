@@ -1,5 +1,6 @@
 #include "app/save_commands.hpp"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <ostream>
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 /// Adds to `app`:
 /// - `save dump [--save-dir DIR]`: prints every entry of a save folder,

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <ostream>
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 /// Adds `validate [FILE]`: reads a Day_Scene data file (default: the shipped
 /// scenes/data/day_scene.json, as compiled into the program), checks it in

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/text/number_format.hpp"
 #include "save/player_prefs_util.hpp"
@@ -93,12 +94,11 @@ BENCHMARK(BM_PlainOpensslAesOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_GetIntEncrypted(benchmark::State& state) {
   engine::PreferenceStore store;
-  engine::PlayerPrefs::Bind(&store);
+  const engine::PlayerPrefsBinding binding(store);
   PlayerPrefsUtil::SetCoins(1500);
   for (auto _ : state) {
     benchmark::DoNotOptimize(PlayerPrefsUtil::GetIntEncrypted(PlayerPrefsUtil::PP_Coins, -1));
   }
-  engine::PlayerPrefs::Bind(nullptr);
 }
 BENCHMARK(BM_GetIntEncrypted)->Unit(benchmark::kMicrosecond);
 

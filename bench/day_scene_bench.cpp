@@ -7,18 +7,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "app/autopilot.hpp"
 #include "app/demo_command.hpp"
+#include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
-#include "platform/app/files.hpp"
 #include "platform/core/debug_log.hpp"
 #include "save/player_prefs_util.hpp"
-#include "scenes/day_scene.hpp"
 
 namespace {
 
@@ -42,35 +39,27 @@ busdrive::scenes::DaySceneLoad TownWithMoreBuildings(int perSide) {
 
 // Argument: how many buildings along each side of a block per shipped one.
 void BM_DaySceneFrameWhileDriving(benchmark::State& state) {
-  engine::Debug::SetConsoleEnabled(false);
+  const engine::QuietConsole quiet;
   const int perSide = static_cast<int>(state.range(0));
-  const std::filesystem::path folder =
-      engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
-  {
-    busdrive::HeadlessSession session(folder);
-    Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(kLongestLevel - 1);
-    busdrive::scenes::RegisterDayScene(session.engine(),
-                                       [perSide] { return TownWithMoreBuildings(perSide); });
-    session.engine().LoadScene(busdrive::scenes::kDaySceneName);
-    session.engine()
-        .activeScene()
-        .CreateGameObject("Autopilot")
-        .AddComponent<busdrive::Autopilot>();
-    // Boarding, then a few seconds into the drive.
-    session.RunUntil(
-        [] {
-          const auto* controller = GameController::Instance();
-          return controller && controller->State() == GameController::GameState::Started;
-        },
-        10.0f);
-    session.RunUntil([] { return false; }, 3.0f);
-    for (auto _ : state) session.engine().Tick(busdrive::HeadlessSession::kFrameSeconds);
-    const auto* controller = GameController::Instance();
-    if (!controller || controller->State() != GameController::GameState::Started) {
-      state.SkipWithError("the level ended while measuring");
-    }
+  busdrive::HeadlessSession session;
+  Korvane::Utils::PlayerPrefsUtil::SetActiveLevel(kLongestLevel - 1);
+  busdrive::scenes::RegisterDayScene(session.engine(),
+                                     [perSide] { return TownWithMoreBuildings(perSide); });
+  session.engine().LoadScene(busdrive::scenes::kDaySceneName);
+  busdrive::AddAutopilot(session.engine());
+  // Boarding, then a few seconds into the drive.
+  session.RunUntil(
+      [] {
+        const auto* controller = GameController::Instance();
+        return controller && controller->State() == GameController::GameState::Started;
+      },
+      10.0f);
+  session.RunUntil([] { return false; }, 3.0f);
+  for (auto _ : state) session.engine().Tick(busdrive::HeadlessSession::kFrameSeconds);
+  const auto* controller = GameController::Instance();
+  if (!controller || controller->State() != GameController::GameState::Started) {
+    state.SkipWithError("the level ended while measuring");
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_DaySceneFrameWhileDriving)
     ->ArgName("buildings_per_side_x")

@@ -3,51 +3,25 @@
 // file. Both keep their connection open between saves, as the store does, and
 // both run with synchronous=FULL, so each commit waits for the disk.
 //
-// Files go to $BUSDRIVE_BENCH_DIR if set, else the system's temporary folder;
-// fsync costs depend on that disk, so compare figures from one run only.
+// Files go to the system's temporary folder ($TMPDIR, else /tmp); fsync costs
+// depend on that disk, so compare figures from one run only.
 //
 //   build/bench/bench/prefs_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/app/temporary_folder.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/prefs/preference_store.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int kEntries = 500;
-
-/// A fresh folder for one benchmark, removed at the end.
-class BenchFolder {
- public:
-  BenchFolder() {
-    const char* base = std::getenv("BUSDRIVE_BENCH_DIR");
-    std::random_device random;
-    path_ = fs::path(base != nullptr && *base != '\0' ? base : fs::temp_directory_path().c_str()) /
-            ("busdrive-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  [[nodiscard]] fs::path File() const { return path_ / engine::kPrefsFileName; }
-
- private:
-  fs::path path_;
-};
 
 /// The entries of one round: a third each of ints, floats and strings, all
 /// different from the round before.
@@ -79,9 +53,9 @@ void Fill(engine::PreferenceStore& store, const std::vector<Entry>& entries) {
 }
 
 void BM_PreferenceStoreSave(benchmark::State& state) {
-  engine::Debug::SetConsoleEnabled(false);
-  BenchFolder folder;
-  engine::PreferenceStore store(folder.File());
+  const engine::QuietConsole quiet;
+  const engine::TemporaryFolder folder("busdrive-bench-");
+  engine::PreferenceStore store(folder / engine::kPrefsFileName);
   Fill(store, Round(0));
   if (!store.Save()) state.SkipWithError("first save failed");
   int round = 1;
@@ -106,9 +80,9 @@ struct StatementFinalizer {
 /// each upsert's statement journal (the CHECK constraint needs one) may cost a
 /// 64 KB allocation and fresh page faults, depending on the heap's layout.
 void BM_PlainSqliteSave(benchmark::State& state) {
-  BenchFolder folder;
+  const engine::TemporaryFolder folder("busdrive-bench-");
   sqlite3* raw = nullptr;
-  sqlite3_open(folder.File().c_str(), &raw);
+  sqlite3_open((folder / engine::kPrefsFileName).c_str(), &raw);
   std::unique_ptr<sqlite3, DbCloser> db(raw);
   const char* mode = state.range(0) == 0 ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
   sqlite3_exec(db.get(), mode, nullptr, nullptr, nullptr);
@@ -159,15 +133,15 @@ void BM_PlainSqliteSave(benchmark::State& state) {
 
 /// Opening a store of 500 entries: read-only check (integrity check, schema, rows).
 void BM_PreferenceStoreOpen(benchmark::State& state) {
-  engine::Debug::SetConsoleEnabled(false);
-  BenchFolder folder;
+  const engine::QuietConsole quiet;
+  const engine::TemporaryFolder folder("busdrive-bench-");
   {
-    engine::PreferenceStore store(folder.File());
+    engine::PreferenceStore store(folder / engine::kPrefsFileName);
     Fill(store, Round(0));
     if (!store.Save()) state.SkipWithError("save failed");
   }
   for (auto _ : state) {
-    engine::PreferenceStore store(folder.File());
+    engine::PreferenceStore store(folder / engine::kPrefsFileName);
     benchmark::DoNotOptimize(store.Entries().size());
   }
 }

@@ -7,19 +7,15 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "app/autopilot.hpp"
+#include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
-#include "platform/app/files.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/gl.hpp"
-#include "scenes/day_scene.hpp"
 
 namespace {
 
@@ -28,47 +24,36 @@ using Korvane::Game::GameController;
 constexpr float kFrameSeconds = 0.02f;
 
 void BM_WindowFrameWhileDriving(benchmark::State& state) {
-  engine::Debug::SetConsoleEnabled(false);
-  const std::filesystem::path folder =
-      engine::Directory::CreateTemporary("busdrive-bench-").value_or("");
-  {
-    busdrive::HeadlessSession session(folder);
-    engine::WindowOptions options;
-    options.vsync = false;
-    options.videoDriver = "offscreen";
-    std::string error;
-    const auto window = engine::GameWindow::Open(options, error);
-    if (!window) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    engine::FrontEnd frontEnd(session.engine(), *window);
-    busdrive::scenes::RegisterDayScene(session.engine());
-    session.engine().LoadScene(busdrive::scenes::kDaySceneName);
-    session.engine()
-        .activeScene()
-        .CreateGameObject("Autopilot")
-        .AddComponent<busdrive::Autopilot>();
-    // Boarding, then a few seconds into the drive, with the HUD up.
-    session.RunUntil(
-        [] {
-          const auto* controller = GameController::Instance();
-          return controller && controller->State() == GameController::GameState::Started &&
-                 controller->timeLimit;
-        },
-        30.0f);
-    for (auto _ : state) {
-      frontEnd.PumpEvents();
-      frontEnd.Frame(kFrameSeconds);
-      glFinish();
-      window->Present();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const engine::QuietConsole quiet;
+  busdrive::HeadlessSession session;
+  engine::WindowOptions options;
+  options.vsync = false;
+  options.videoDriver = "offscreen";
+  std::string error;
+  const auto window = engine::GameWindow::Open(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  engine::Debug::SetConsoleEnabled(true);
+  engine::FrontEnd frontEnd(session.engine(), *window);
+  busdrive::LoadDayScene(session.engine());
+  busdrive::AddAutopilot(session.engine());
+  // Boarding, then a few seconds into the drive, with the HUD up.
+  session.RunUntil(
+      [] {
+        const auto* controller = GameController::Instance();
+        return controller && controller->State() == GameController::GameState::Started &&
+               controller->timeLimit;
+      },
+      30.0f);
+  for (auto _ : state) {
+    frontEnd.PumpEvents();
+    frontEnd.Frame(kFrameSeconds);
+    glFinish();
+    window->Present();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowFrameWhileDriving)
     ->Unit(benchmark::kMillisecond)

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -52,7 +53,9 @@ void Debug::Write(LogLevel level, std::string_view message) {
   }
 }
 
-void Debug::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+bool Debug::SetConsoleEnabled(bool enabled) {
+  return std::exchange(State().consoleEnabled, enabled);
+}
 
 LogCapture::LogCapture() { State().captures.push_back(this); }
 

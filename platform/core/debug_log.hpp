@@ -18,8 +18,22 @@ class Debug {
   static void Write(LogLevel level, std::string_view message);
 
   /// Silences the console sink (captures still receive everything). Tools that
-  /// print their own output use this to keep stdout readable.
-  static void SetConsoleEnabled(bool enabled);
+  /// print their own output use this to keep stdout readable. Returns whether
+  /// the console was on before.
+  static bool SetConsoleEnabled(bool enabled);
+};
+
+/// Silences the console sink while it lives, then restores it as it was.
+/// Captures still receive everything.
+class QuietConsole {
+ public:
+  QuietConsole() : wasEnabled_(Debug::SetConsoleEnabled(false)) {}
+  ~QuietConsole() { Debug::SetConsoleEnabled(wasEnabled_); }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  bool wasEnabled_;
 };
 
 struct LogEntry {

@@ -1,5 +1,7 @@
 #include "platform/prefs/preference_store.hpp"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -16,7 +18,9 @@ PreferenceStore& PlayerPrefs::Store() {
   return inMemory;
 }
 
-void PlayerPrefs::Bind(PreferenceStore* store) { BoundStore() = store; }
+PreferenceStore* PlayerPrefs::Bind(PreferenceStore* store) {
+  return std::exchange(BoundStore(), store);
+}
 
 bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {

@@ -156,8 +156,8 @@ class PlayerPrefs {
 
   static PreferenceStore& Store();
   /// Binds `store` for static access; pass nullptr to unbind. The caller keeps
-  /// ownership and unbinds before destroying it.
-  static void Bind(PreferenceStore* store);
+  /// ownership and unbinds before destroying it. Returns the store bound before.
+  static PreferenceStore* Bind(PreferenceStore* store);
 };
 
 /// Where saves live: `--save-dir`, else $BUSDRIVE_SAVE_DIR, else

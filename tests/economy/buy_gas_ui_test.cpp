@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/buy_gas_ui.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/selectable.hpp"
@@ -66,7 +67,7 @@ TEST_F(BuyGasUITest, PaidButtonsNeedMoreThanThePrice) {
     SCOPED_TRACE(c.balance);
     engine::Engine world;
     engine::PreferenceStore fresh;
-    testing_support::PrefsBinding bound{fresh};
+    engine::PlayerPrefsBinding bound{fresh};
     PlayerPrefsUtil::SetCoins(c.balance);
     engine::GameObject& walletObject = world.activeScene().CreateGameObject("Wallet");
     walletObject.AddComponent<Korvane::Controllers::CoinController>();

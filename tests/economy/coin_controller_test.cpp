@@ -5,6 +5,7 @@
 #include "economy/coin_controller.hpp"
 #include "economy/money_text.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/text/number_format.hpp"
 #include "platform/ui/graphic.hpp"
@@ -20,9 +21,6 @@ using Korvane::Utils::PlayerPrefsUtil;
 /// One wallet with its text, on a fresh in-memory store.
 class CoinControllerTest : public ::testing::Test {
  protected:
-  CoinControllerTest() { engine::Debug::SetConsoleEnabled(false); }
-  ~CoinControllerTest() override { engine::Debug::SetConsoleEnabled(true); }
-
   CoinController& AddWallet(const std::string& name = "Wallet") {
     CoinController* added = nullptr;
     engine.Build([&] {
@@ -40,9 +38,10 @@ class CoinControllerTest : public ::testing::Test {
   }
   static std::string Text(const CoinController& wallet) { return wallet.coinsText->text(); }
 
+  const engine::QuietConsole quiet;
   engine::LogCapture log;
   engine::PreferenceStore store;
-  testing_support::PrefsBinding binding{store};
+  engine::PlayerPrefsBinding binding{store};
   engine::Engine engine;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/vehicle/car_builder.hpp"
@@ -82,7 +83,7 @@ class EconomyTest : public ::testing::Test {
 
   engine::LogCapture log;
   engine::PreferenceStore store;
-  testing_support::PrefsBinding binding{store};
+  engine::PlayerPrefsBinding binding{store};
   engine::Engine engine;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/rigidbody.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
 #include "tests/support/bus_level_fixture.hpp"
@@ -205,11 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameControllerTest, PauseAndQuitFlushTheStore) {
   TempFolder folder("game-controller");
   engine::PreferenceStore onDisk(folder / engine::kPrefsFileName);
-  engine::PlayerPrefs::Bind(&onDisk);
-  struct Rebind {
-    engine::PreferenceStore& store;
-    ~Rebind() { engine::PlayerPrefs::Bind(&store); }
-  } rebind{store};
+  const engine::PlayerPrefsBinding bound(onDisk);
   BuildScene();
   Step();
   const auto storedKeys = [&] {

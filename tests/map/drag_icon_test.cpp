@@ -21,11 +21,9 @@ class DragIconTest : public testing_support::MapTest {
   static constexpr float kRightRest = 280.0f;
 
   DragIconTest() {
-    engine::PlayerPrefs::Bind(&store);
     left = &AddRect("Left", root(), {-380.0f, 0.0f}, {10.0f, 10.0f});
     right = &AddRect("Right", root(), {380.0f, 0.0f}, {10.0f, 10.0f});
   }
-  ~DragIconTest() override { engine::PlayerPrefs::Bind(nullptr); }
 
   /// A new icon, as at a scene start; it takes its place in the first frame.
   DragIcon& BuildIcon() {
@@ -47,7 +45,6 @@ class DragIconTest : public testing_support::MapTest {
   [[nodiscard]] static Vector2 Screen(Vector2 canvasPoint) { return kCentre + canvasPoint; }
   [[nodiscard]] float Stored(std::string_view key) { return store.GetFloat(std::string(key)); }
 
-  engine::PreferenceStore store;
   engine::Ref<engine::RectTransform> left;
   engine::Ref<engine::RectTransform> right;
   int clicked = 0;

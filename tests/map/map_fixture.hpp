@@ -30,11 +30,7 @@ class MapTest : public TestWorld {
   /// The canvas's local origin: the middle of the screen.
   static constexpr engine::Vector2 kCentre{400.0f, 300.0f};
 
-  MapTest() {
-    engine::Debug::SetConsoleEnabled(false);
-    engine::PhysicsWorld::Current().SetGravity(engine::Vector3{0.0f});
-  }
-  ~MapTest() override { engine::Debug::SetConsoleEnabled(true); }
+  MapTest() { engine::PhysicsWorld::Current().SetGravity(engine::Vector3{0.0f}); }
 
   // Building ----------------------------------------------------------------
 
@@ -96,6 +92,7 @@ class MapTest : public TestWorld {
     Step();
   }
 
+  const engine::QuietConsole quiet;
   bool screenSet_ = engine::Screen::SetResolution(800, 600, false);
   engine::InputState& input = engine.System<engine::InputState>();
   engine::UIEventSystem& events = engine.System<engine::UIEventSystem>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "platform/app/files.hpp"
 #include "platform/app/quality_settings.hpp"
 #include "platform/app/screen.hpp"
+#include "platform/app/temporary_folder.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/test_world.hpp"
@@ -93,7 +97,7 @@ TEST_F(ApplicationTest, PackageIdentifierIsAReverseDomainName) {
 TEST_F(ApplicationTest, PauseAndQuitReachComponentsAndSaveThePreferences) {
   testing_support::TempFolder folder("app");
   engine::PreferenceStore store(folder / "prefs.sqlite");
-  engine::PlayerPrefs::Bind(&store);
+  const engine::PlayerPrefsBinding bound(store);
   testing_support::Journal journal;
   engine::GameObject& listener = Create("listener");
   listener.AddComponent<testing_support::Recorder>(journal, "listener");
@@ -110,7 +114,6 @@ TEST_F(ApplicationTest, PauseAndQuitReachComponentsAndSaveThePreferences) {
   EXPECT_FALSE(store.HasUnsavedChanges());
   EXPECT_EQ(journal.lines(),
             (std::vector<std::string>{"listener.Pause", "listener.Resume", "listener.Quit"}));
-  engine::PlayerPrefs::Bind(nullptr);
   EXPECT_EQ(engine::PreferenceStore(folder / "prefs.sqlite").GetInt("Coins"), 6);
   engine::DestroyImmediate(listener);  // its last callbacks still reach the journal
 }
@@ -257,4 +260,39 @@ TEST(TemporaryFolderTest, EachCallMakesANewEmptyFolderOfItsOwn) {
     EXPECT_EQ(permissions & std::filesystem::perms::others_all, std::filesystem::perms::none);
     std::filesystem::remove_all(folder);
   }
+}
+
+TEST(TemporaryFolderTest, ScopedFolderGoesWithEverythingInIt) {
+  std::filesystem::path made;
+  {
+    const engine::TemporaryFolder folder("busdrive-test-");
+    made = folder.path();
+    ASSERT_TRUE(engine::Directory::Exists(made));
+    ASSERT_TRUE(engine::Directory::CreateDirectory(folder / "sub"));
+    ASSERT_TRUE(engine::File::WriteAllText(folder / "sub" / "a.txt", "a"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(made));
+}
+
+TEST(TemporaryFolderTest, ScopedFolderThatCannotBeMadeIsEmptyAndRemovesNothing) {
+  const testing_support::TempFolder scratch("tmpdir");
+  const std::filesystem::path notAFolder = scratch / "file";
+  ASSERT_TRUE(engine::File::WriteAllText(notAFolder, "x"));
+  const char* before = std::getenv("TMPDIR");
+  const std::optional<std::string> previous =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("TMPDIR", notAFolder.c_str(), 1);
+  const engine::QuietConsole quiet;
+  engine::LogCapture log;
+  {
+    const engine::TemporaryFolder folder("busdrive-test-");
+    EXPECT_TRUE(folder.path().empty());
+  }
+  if (previous) {
+    ::setenv("TMPDIR", previous->c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(engine::File::Exists(notAFolder));
 }

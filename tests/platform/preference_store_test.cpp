@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/debug_log.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "tests/support/disk_full.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -110,11 +111,9 @@ std::string Quoted(const fs::path& path) {
 
 class PreferenceStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { Debug::SetConsoleEnabled(false); }
-  void TearDown() override { Debug::SetConsoleEnabled(true); }
-
   [[nodiscard]] fs::path File() const { return folder_ / kPrefsFileName; }
 
+  const QuietConsole quiet_;
   TempFolder folder_{"prefs"};
   LogCapture log_;
 };
@@ -805,6 +804,24 @@ TEST_F(PreferenceStoreTest, PlayerPrefsForwardsToTheBoundStore) {
                 {"coins", 250}, {"name", std::string("Mert")}, {"volume", 0.5f}}));
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("unbound.key"));
+}
+
+TEST_F(PreferenceStoreTest, BindingsNestAndBindBackTheStoreBoundBefore) {
+  PreferenceStore outer;
+  PreferenceStore inner;
+  {
+    const PlayerPrefsBinding bindOuter(outer);
+    PlayerPrefs::SetInt("where", 1);
+    {
+      const PlayerPrefsBinding bindInner(inner);
+      EXPECT_EQ(&PlayerPrefs::Store(), &inner);
+      PlayerPrefs::SetInt("where", 2);
+    }
+    EXPECT_EQ(&PlayerPrefs::Store(), &outer);
+    EXPECT_EQ(PlayerPrefs::GetInt("where"), 1);
+  }
+  EXPECT_EQ(PlayerPrefs::Bind(nullptr), nullptr);  // nothing was bound before
+  EXPECT_EQ(inner.GetInt("where"), 2);
 }
 
 /// Sets or clears environment variables for one test and restores them after.

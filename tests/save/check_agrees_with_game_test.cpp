@@ -3,9 +3,11 @@
 // or refuses to start on. And the check creates, changes or moves nothing.
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <functional>
 #include <map>

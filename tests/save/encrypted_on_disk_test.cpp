@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/string_cipher_util.hpp"
@@ -18,12 +19,11 @@ TEST(EncryptedOnDiskTest, SavedFileHoldsOnlyCipherTextOfEncipheredEntries) {
   const std::filesystem::path file = folder / engine::kPrefsFileName;
   {
     engine::PreferenceStore store(file);
-    engine::PlayerPrefs::Bind(&store);
+    const engine::PlayerPrefsBinding bound(store);
     PlayerPrefsUtil::SetCoins(73519);
     PlayerPrefsUtil::SetLevelStars(3, 2);
     PlayerPrefsUtil::SetTruckFuelLeft("veh42", 61.25f);
     ASSERT_TRUE(store.Save());
-    engine::PlayerPrefs::Bind(nullptr);
   }
 
   const std::vector<std::string> cells = save_tests::AllTextCells(file);
@@ -45,11 +45,10 @@ TEST(EncryptedOnDiskTest, SavedFileHoldsOnlyCipherTextOfEncipheredEntries) {
   }
 
   engine::PreferenceStore reopened(file);
-  engine::PlayerPrefs::Bind(&reopened);
+  const engine::PlayerPrefsBinding bound(reopened);
   EXPECT_EQ(PlayerPrefsUtil::Coins(), 73519);
   EXPECT_EQ(PlayerPrefsUtil::GetLevelStars(3), 2);
   EXPECT_EQ(PlayerPrefsUtil::GetTruckFuelLeft("veh42"), 61.25f);
-  engine::PlayerPrefs::Bind(nullptr);
 }
 
 }  // namespace

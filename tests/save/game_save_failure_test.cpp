@@ -3,8 +3,10 @@
 // folder has one game at a time.
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <memory>
 #include <sstream>

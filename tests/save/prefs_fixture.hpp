@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/debug_log.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "save/string_cipher_util.hpp"
 
@@ -11,15 +12,6 @@ namespace save_tests {
 /// A fresh in-memory store bound to PlayerPrefs for each test, with a log capture.
 class PrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Debug::SetConsoleEnabled(false);  // the capture sees every line
-    engine::PlayerPrefs::Bind(&store);
-  }
-  void TearDown() override {
-    engine::PlayerPrefs::Bind(nullptr);
-    engine::Debug::SetConsoleEnabled(true);
-  }
-
   /// The store key of a plain key name.
   static std::string StoreKey(std::string_view name) {
     return *Korvane::Utils::StringCipherUtil::Instance().Encrypt(std::string(name));
@@ -29,8 +21,10 @@ class PrefsTest : public ::testing::Test {
     return Korvane::Utils::StringCipherUtil::Instance().Decrypt(store.GetString(StoreKey(name)));
   }
 
+  const engine::QuietConsole quiet;  // the capture sees every line
   engine::LogCapture log;
   engine::PreferenceStore store;
+  engine::PlayerPrefsBinding binding{store};
 };
 
 }  // namespace save_tests

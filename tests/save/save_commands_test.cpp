@@ -1,6 +1,7 @@
 #include "app/save_commands.hpp"
 
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "save/cipher_key_material.hpp"
 #include "save/player_prefs_util.hpp"
@@ -70,7 +72,7 @@ class SaveCommandsTest : public ::testing::Test {
   // A save as the game writes it: through the store and PlayerPrefsUtil.
   void WriteGameSave() {
     engine::PreferenceStore store(file());
-    engine::PlayerPrefs::Bind(&store);
+    const engine::PlayerPrefsBinding bound(store);
     engine::PlayerPrefs::SetInt("Coins", 80);
     engine::PlayerPrefs::SetInt("TruckID", 2);
     engine::PlayerPrefs::SetString("PlayerName",
@@ -83,7 +85,6 @@ class SaveCommandsTest : public ::testing::Test {
     PlayerPrefsUtil::SetTruckFuelLeft("bus_1", 42.5f);
     PlayerPrefsUtil::SetStringEncrypted("Game_1_0_Note", "hello");
     EXPECT_TRUE(store.Save());
-    engine::PlayerPrefs::Bind(nullptr);
   }
 
   std::string dir() const { return folder.path().string(); }

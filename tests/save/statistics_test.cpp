@@ -15,9 +15,6 @@ using Korvane::Utils::Statistics;
 
 class StatisticsTest : public testing_support::TestWorld {
  protected:
-  StatisticsTest() { engine::PlayerPrefs::Bind(&store); }
-  ~StatisticsTest() override { engine::PlayerPrefs::Bind(nullptr); }
-
   engine::Text& AddText(const std::string& name) {
     return Create(name).AddComponent<engine::Text>();
   }
@@ -37,7 +34,6 @@ class StatisticsTest : public testing_support::TestWorld {
     return panel;
   }
 
-  engine::PreferenceStore store;
   engine::Slider* slider = nullptr;
 };
 

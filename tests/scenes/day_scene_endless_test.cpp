@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/autopilot.hpp"
+#include "app/headless_day_scene.hpp"
 #include "economy/coin_controller.hpp"
 #include "game/bus_stop.hpp"
 #include "game/game_controller.hpp"
@@ -52,10 +52,7 @@ class DaySceneEndlessTest : public DaySceneTest {
   /// opens (a fatal failure when it does not).
   void DriveToPicker(int truck = 0) {
     ASSERT_NO_FATAL_FAILURE(LoadEndless(truck));
-    engine()
-        .activeScene()
-        .CreateGameObject("Autopilot")
-        .AddComponent<busdrive::Autopilot>(ShippedData().town);
+    busdrive::AddAutopilot(engine(), ShippedData().town);
     ASSERT_TRUE(session->RunUntil(PickerShown, kFreeDriveSeconds)) << Problems();
   }
 };

@@ -1,5 +1,6 @@
 #include "tests/scenes/day_scene_fixture.hpp"
 
+#include "app/headless_day_scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "save/player_prefs_util.hpp"
@@ -31,10 +32,8 @@ void DaySceneTest::LoadEndless(int truck) {
 
 void DaySceneTest::LoadStored(int truck) {
   engine::PlayerPrefs::SetInt(std::string(Korvane::Utils::PrefKeys::TruckID), truck);
-  busdrive::scenes::RegisterDayScene(engine());
-  engine().LoadScene(busdrive::scenes::kDaySceneName);
+  ASSERT_TRUE(busdrive::LoadDayScene(engine())) << Problems();
   engine().Tick(kFrame);
-  ASSERT_NE(Korvane::Game::GameController::Instance(), nullptr) << Problems();
 }
 
 engine::Vector2 DaySceneTest::Middle(engine::RectTransform& rect) {

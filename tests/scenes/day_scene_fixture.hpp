@@ -22,11 +22,7 @@ class DaySceneTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = busdrive::HeadlessSession::kFrameSeconds;
 
-  void SetUp() override { engine::Debug::SetConsoleEnabled(false); }
-  void TearDown() override {
-    session.reset();
-    engine::Debug::SetConsoleEnabled(true);
-  }
+  void TearDown() override { session.reset(); }
 
   /// Loads Day_Scene with `level` (1-based) as the active level and record
   /// number and `truck` as "TruckID", and runs its first frame; a fatal
@@ -51,6 +47,7 @@ class DaySceneTest : public ::testing::Test {
   /// Errors and warnings of the log so far, one per line.
   [[nodiscard]] std::string Problems() const;
 
+  const engine::QuietConsole quiet;
   testing_support::TempFolder folder{"day-scene"};
   engine::LogCapture log;
   std::unique_ptr<busdrive::HeadlessSession> session =

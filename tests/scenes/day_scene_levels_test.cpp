@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/autopilot.hpp"
+#include "app/headless_day_scene.hpp"
 #include "economy/coin_controller.hpp"
 #include "game/bus_stop.hpp"
 #include "game/game_controller.hpp"
@@ -12,10 +13,10 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/selectable.hpp"
 #include "platform/vehicle/car_controller.hpp"
 #include "save/pref_keys.hpp"
 #include "tests/scenes/day_scene_fixture.hpp"
-#include "platform/ui/selectable.hpp"
 #include "ui/finish_level.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -42,8 +43,7 @@ class DaySceneLevelTest : public DaySceneTest, public ::testing::WithParamInterf
 TEST_P(DaySceneLevelTest, TheAutopilotFinishesTheLevelInsideItsTimeLimit) {
   const auto [number, truck] = GetParam();
   ASSERT_NO_FATAL_FAILURE(Load(number, truck));
-  const auto& pilot =
-      engine().activeScene().CreateGameObject("Autopilot").AddComponent<busdrive::Autopilot>();
+  const auto& pilot = busdrive::AddAutopilot(engine());
   GameController& controller = Controller();
   const Korvane::Game::Level& level = *controller.selectedLevel;
   const auto* hub = Korvane::UI::UIController::Instance();
@@ -101,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(DayScene, DaySceneLevelTest,
 
 TEST_F(DaySceneTest, TheAutopilotBacksIntoTheBayWhenPutPastIt) {
   ASSERT_NO_FATAL_FAILURE(Load(1));
-  const auto& pilot =
-      engine().activeScene().CreateGameObject("Autopilot").AddComponent<busdrive::Autopilot>();
+  const auto& pilot = busdrive::AddAutopilot(engine());
   GameController& controller = Controller();
   ASSERT_TRUE(session->RunUntil([&] { return controller.State() == GameState::Started; }, 5.0f));
   // Every checkpoint passed and the bus past the end stop's bay: only parking is left.

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "app/autopilot.hpp"
+#include "app/headless_day_scene.hpp"
 #include "map/drag_icon.hpp"
 #include "map/gesture_target.hpp"
 #include "map/minimap_ui.hpp"
@@ -51,10 +51,7 @@ class DaySceneMapsTest : public DaySceneTest {
 
 TEST_F(DaySceneMapsTest, TheMapIconOpensTheMinimapLookingStraightDownOnTheBusWhereItIsNow) {
   ASSERT_NO_FATAL_FAILURE(LoadEndless());
-  engine()
-      .activeScene()
-      .CreateGameObject("Autopilot")
-      .AddComponent<busdrive::Autopilot>(ShippedData().town);
+  busdrive::AddAutopilot(engine(), ShippedData().town);
   engine::Camera& camera = MapCamera();
   EXPECT_FALSE(Minimap().gameObject().activeSelf());
   EXPECT_FALSE(camera.gameObject().activeSelf()) << "a closed map renders nothing";

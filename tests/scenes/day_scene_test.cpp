@@ -206,7 +206,7 @@ TEST_F(DaySceneTest, CheckpointsAreThePointWaypointsWithVolumes) {
 }
 
 TEST(DaySceneData, AFileWithAFaultBuildsAnEmptySceneAndLogsEveryFault) {
-  engine::Debug::SetConsoleEnabled(false);
+  const engine::QuietConsole quiet;
   engine::LogCapture log;
   engine::Engine engine;
   busdrive::scenes::RegisterDayScene(
@@ -220,7 +220,6 @@ TEST(DaySceneData, AFileWithAFaultBuildsAnEmptySceneAndLogsEveryFault) {
   EXPECT_EQ(errors.front(), "broken.json: town: must be an object, not the number 1");
   EXPECT_EQ(errors.back(), "Day_Scene was not built: its data has " +
                                std::to_string(errors.size() - 1) + " faults");
-  engine::Debug::SetConsoleEnabled(true);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/app/quality_settings.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_effects.hpp"
@@ -57,7 +58,7 @@ class SettingsTest : public testing_support::TestWorld {
 
   engine::LogCapture log;
   engine::PreferenceStore store;
-  testing_support::PrefsBinding binding{store};
+  engine::PlayerPrefsBinding binding{store};
   engine::Ref<SunShafts> shafts;
   engine::Ref<Bloom> bloom;
   engine::Ref<SettingsLoader> loader;

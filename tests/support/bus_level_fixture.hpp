@@ -31,11 +31,11 @@
 #include "platform/core/runtime.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/prefs/preference_store.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/vehicle/car_builder.hpp"
+#include "tests/support/test_world.hpp"
 #include "ui/info_box.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -54,15 +54,6 @@ using Korvane::UI::PickLevelUI;
 using Korvane::UI::UIController;
 using GameState = GameController::GameState;
 using GameMode = GameController::GameMode;
-
-/// Binds a store to PlayerPrefs for as long as it lives.
-class PrefsBinding {
- public:
-  explicit PrefsBinding(engine::PreferenceStore& store) { engine::PlayerPrefs::Bind(&store); }
-  ~PrefsBinding() { engine::PlayerPrefs::Bind(nullptr); }
-  PrefsBinding(const PrefsBinding&) = delete;
-  PrefsBinding& operator=(const PrefsBinding&) = delete;
-};
 
 /// The bus of the tests: the runtime's car with its body (12 m long, z from
 /// -6 to 6) tagged "Player" and two small solid markers just beyond its ends.
@@ -96,18 +87,16 @@ struct RouteParts {
   std::shared_ptr<engine::Material> markerMaterial;
 };
 
-class BusLevelTest : public ::testing::Test {
+/// The world of TestWorld (its engine, log and bound store) with the bus scene.
+class BusLevelTest : public TestWorld {
  protected:
-  static constexpr float kFrame = 0.02f;
   /// A colour no test expects by chance.
   static constexpr engine::Color kPassedColor{0.2f, 0.4f, 0.6f, 1.0f};
 
   BusLevelTest() {
-    engine::Debug::SetConsoleEnabled(false);
     engine::Random::InitState(7);
     engine::PhysicsWorld::Current().SetGravity(engine::Vector3{0.0f});
   }
-  ~BusLevelTest() override { engine::Debug::SetConsoleEnabled(true); }
 
   /// Builds the whole scene in one build (Awake waits for its end); nothing
   /// has started yet, so a test may still change settings or the store.
@@ -128,10 +117,6 @@ class BusLevelTest : public ::testing::Test {
 
   // Frames ------------------------------------------------------------------
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Tick(kFrame);
-  }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
   /// Steps until `done` holds, at most `seconds`; returns whether it held.
   bool StepUntil(const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
@@ -229,7 +214,6 @@ class BusLevelTest : public ::testing::Test {
   std::string TimerText() { return hub().timerText->text(); }
   std::string CountDownText() { return hub().countDownText->text(); }
   std::string InfoText() { return infoText->text(); }
-  engine::Scene& scene() { return engine.activeScene(); }
   /// The texts the game shows in the info box.
   static constexpr const char* kLevelMessage =
       "In order to pass this level,\nYou have to follow the path and\nbring up the passenger "
@@ -238,12 +222,7 @@ class BusLevelTest : public ::testing::Test {
       "WARNING,\nYou have to follow the path in the map\nOpen the map and look for the white "
       "dots\nAnd Cross over them.";
 
-  // Members: the store outlives the engine, so teardown still writes to it.
-  engine::LogCapture log;
-  engine::PreferenceStore store;
-  PrefsBinding binding{store};
-  engine::Engine engine;
-
+  const engine::QuietConsole quiet;
   engine::Ref<GameController> controllerRef;
   engine::Ref<UIController> hubRef;
   engine::Ref<CoinController> walletRef;
@@ -257,8 +236,9 @@ class BusLevelTest : public ::testing::Test {
   engine::Ref<PickLevelUI> picker;
 
  private:
-  engine::GameObject& Create(const std::string& name, engine::GameObject* parent = nullptr) {
-    return scene().CreateGameObject(name, parent ? &parent->transform() : nullptr);
+  using TestWorld::Create;
+  engine::GameObject& Create(const std::string& name, engine::GameObject* parent) {
+    return TestWorld::Create(name, parent ? &parent->transform() : nullptr);
   }
   engine::Ref<engine::Text> AddText(const std::string& name, engine::GameObject* parent) {
     return &Create(name, parent).AddComponent<engine::Text>();

@@ -4,29 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app/temporary_folder.hpp"
+
 namespace testing_support {
 
-/// A fresh, empty folder under the system's temporary directory, removed with
-/// everything in it when the object goes out of scope. Each instance gets its own
-/// name (process id, a counter and random bits), so parallel test processes never
-/// share one.
-class TempFolder {
+/// The runtime's temporary folder, named "busdrive-<label>-" and six random
+/// characters; a folder that cannot be made fails the current test.
+class TempFolder : public engine::TemporaryFolder {
  public:
-  /// `label` becomes part of the folder name, to tell leftovers apart.
   explicit TempFolder(std::string_view label = "test");
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-  /// `path() / relative`.
-  [[nodiscard]] std::filesystem::path operator/(const std::filesystem::path& relative) const {
-    return path_ / relative;
-  }
-
- private:
-  std::filesystem::path path_;
-  bool created_ = false;
 };
 
 /// Whole-file helpers for tests (binary, no newline translation). ReadFileBytes

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/runtime.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
+#include "platform/prefs/preference_store.hpp"
 
 namespace testing_support {
 
@@ -21,7 +23,8 @@ class Journal {
   std::vector<std::string> lines_;
 };
 
-/// One engine with a log capture and a journal; steps frames with a fixed dt.
+/// One engine with a log capture, a journal and a fresh in-memory preference
+/// store bound to PlayerPrefs; steps frames with a fixed dt.
 class TestWorld : public ::testing::Test {
  protected:
   static constexpr float kFrame = 0.02f;
@@ -42,6 +45,8 @@ class TestWorld : public ::testing::Test {
   // Declared before the engine: callbacks at engine teardown still write here.
   engine::LogCapture log;
   Journal journal;
+  engine::PreferenceStore store;
+  engine::PlayerPrefsBinding binding{store};
   engine::Engine engine;
 };
 

@@ -7,6 +7,7 @@
 #include "economy/admob_req.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/quality_settings.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/ui/graphic.hpp"
 #include "tests/support/bus_level_fixture.hpp"
 #include "tests/support/test_world.hpp"
@@ -70,7 +71,7 @@ class NavigationTest : public testing_support::TestWorld {
 
   engine::LogCapture log;
   engine::PreferenceStore store;
-  testing_support::PrefsBinding binding{store};
+  engine::PlayerPrefsBinding binding{store};
   engine::Ref<Success> success;
   engine::Ref<StartScreen> start;
   engine::Ref<PhoneMenu> phone;

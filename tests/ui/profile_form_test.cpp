@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app/files.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/texture2d.hpp"
@@ -142,7 +143,7 @@ class ProfileFormTest : public PictureFolderTest {
   engine::Sprite* Avatar(std::size_t image) { return form->avatarImage[image]->sprite().get(); }
 
   engine::PreferenceStore store;
-  testing_support::PrefsBinding binding{store};
+  engine::PlayerPrefsBinding binding{store};
   engine::Ref<Submit> form;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/runtime.hpp"
+#include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/canvas.hpp"
 #include "tests/support/bus_level_fixture.hpp"
@@ -18,7 +19,7 @@ class ScreenHelpersTest : public ::testing::Test {
  protected:
   engine::LogCapture log;
   engine::PreferenceStore store;
-  testing_support::PrefsBinding binding{store};
+  engine::PlayerPrefsBinding binding{store};
   engine::Engine engine;
 };
 

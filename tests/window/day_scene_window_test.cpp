@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/autopilot.hpp"
+#include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
 #include "platform/core/debug_log.hpp"
@@ -13,7 +13,6 @@
 #include "platform/render/texture2d.hpp"
 #include "platform/vehicle/car_controller.hpp"
 #include "platform/window/scene_renderer.hpp"
-#include "scenes/day_scene.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/window/offscreen_window.hpp"
 
@@ -25,15 +24,9 @@ using Korvane::Game::GameController;
 class DaySceneWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Debug::SetConsoleEnabled(false);
-    busdrive::scenes::RegisterDayScene(engine());
-    engine().LoadScene(busdrive::scenes::kDaySceneName);
-    ASSERT_NE(GameController::Instance(), nullptr) << "Day_Scene has no game controller";
+    ASSERT_TRUE(busdrive::LoadDayScene(engine())) << "Day_Scene has no game controller";
   }
-  void TearDown() override {
-    session.reset();
-    engine::Debug::SetConsoleEnabled(true);
-  }
+  void TearDown() override { session.reset(); }
 
   engine::Engine& engine() { return session->engine(); }
   engine::RectTransform& Rect(const char* name) {
@@ -44,6 +37,7 @@ class DaySceneWindowTest : public ::testing::Test {
     return *rect;
   }
 
+  const engine::QuietConsole quiet;
   testing_support::TempFolder folder{"window"};
   engine::LogCapture log;
   std::unique_ptr<busdrive::HeadlessSession> session =
@@ -104,7 +98,7 @@ TEST_F(DaySceneWindowTest, DrivingViewShowsTheRoadTheBusAndTheClock) {
 }
 
 TEST_F(DaySceneWindowTest, FinishedLevelShowsTheSuccessScreen) {
-  engine().activeScene().CreateGameObject("Autopilot").AddComponent<busdrive::Autopilot>();
+  busdrive::AddAutopilot(engine());
   // Played headless; the window opens on the result.
   const bool finished = session->RunUntil(
       [] { return GameController::Instance()->State() == GameController::GameState::Finished; },

@@ -41,14 +41,13 @@ class PlayCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Debug::SetConsoleEnabled(false);
     options.saveDir = folder.path().string();
     options.width = 320;
     options.height = 180;
     options.frames = 3;
   }
-  void TearDown() override { engine::Debug::SetConsoleEnabled(true); }
 
+  const engine::QuietConsole quiet;
   testing_support::TempFolder folder{"play"};
   busdrive::PlayOptions options;
   std::ostringstream out;
