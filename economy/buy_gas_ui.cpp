@@ -135,6 +135,10 @@ void BuyGasUI::FreeFuel() {
   engine::PlayerPrefs::SetInt(std::string(Korvane::Utils::PrefKeys::benzin), 1);
 }
 
-void BuyGasUI::GoToGarage() { engine::SceneManager::LoadScene(garageScene); }
+void BuyGasUI::GoToGarage() {
+  // A copy: outside a frame the load happens at once and destroys this panel.
+  const std::string scene = garageScene;
+  engine::SceneManager::LoadScene(scene);
+}
 
 }  // namespace Korvane::UI
