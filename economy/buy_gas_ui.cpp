@@ -49,6 +49,10 @@ void BuyGasUI::Check() {
   repairDone_ = false;
   refuelDone_ = false;
   RefreshPaidButtons();
+  // Back for the new opening, as the paid ones are: a service done once does
+  // not take the free offer away for the rest of the drive.
+  SetInteractable(freeDamageButton, true);
+  SetInteractable(freeFuelButton, true);
   if (const engine::CarController* vehicle = engine::CarController::currentPlayerVehicle()) {
     if (damageFillImage) damageFillImage->SetFillAmount(vehicle->repaired() ? 1.0f : kDamagedFill);
     if (fuelFillImage) {
