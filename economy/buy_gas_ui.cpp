@@ -49,6 +49,10 @@ void BuyGasUI::Check() {
   repairDone_ = false;
   refuelDone_ = false;
   RefreshPaidButtons();
+  // Back for the new opening, as the paid ones are: a service done once does
+  // not take the free offer away for the rest of the drive.
+  SetInteractable(freeDamageButton, true);
+  SetInteractable(freeFuelButton, true);
   if (const engine::CarController* vehicle = engine::CarController::currentPlayerVehicle()) {
     if (damageFillImage) damageFillImage->SetFillAmount(vehicle->repaired() ? 1.0f : kDamagedFill);
     if (fuelFillImage) {
@@ -135,6 +139,10 @@ void BuyGasUI::FreeFuel() {
   engine::PlayerPrefs::SetInt(std::string(Korvane::Utils::PrefKeys::benzin), 1);
 }
 
-void BuyGasUI::GoToGarage() { engine::SceneManager::LoadScene(garageScene); }
+void BuyGasUI::GoToGarage() {
+  // A copy: outside a frame the load happens at once and destroys this panel.
+  const std::string scene = garageScene;
+  engine::SceneManager::LoadScene(scene);
+}
 
 }  // namespace Korvane::UI

@@ -42,7 +42,8 @@ class BuyGasUI : public engine::Component {
   engine::Ref<engine::Button> freeDamageButton;
   engine::Ref<engine::Button> freeFuelButton;
 
-  /// Refreshes the paid buttons (by affordability), the gauges and the texts.
+  /// Refreshes the buttons (paid ones by affordability, free ones on), the
+  /// gauges and the texts.
   void Check();
   /// The balance in the coin format, the prices as "{0} $".
   void SetTexts();

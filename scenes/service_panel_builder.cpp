@@ -15,9 +15,12 @@ using Korvane::Controllers::AdsController;
 using Korvane::UI::BuyGasUI;
 using Korvane::UI::UIController;
 
-constexpr Vector2 kGaugeSize{260, 36};
-constexpr Vector2 kPaidSize{200, 80};
-constexpr Vector2 kFreeSize{280, 80};
+// Columns from the left: name, gauge with its price, paid button, free button.
+constexpr float kGaugeX = 180;
+constexpr float kPaidX = 390;
+constexpr Vector2 kGaugeSize{200, 36};
+constexpr Vector2 kPaidSize{190, 80};
+constexpr Vector2 kFreeSize{260, 80};
 const engine::Color kDamageColor{0.85f, 0.2f, 0.2f, 1.0f};
 const engine::Color kFuelColor{0.2f, 0.75f, 0.3f, 1.0f};
 const engine::Color kFreeColor{0.2f, 0.4f, 0.8f, 1.0f};
@@ -30,10 +33,10 @@ struct Row {
 /// One service: its name, gauge and price on the left.
 Row BuildRow(engine::Scene& scene, engine::RectTransform& panel, const std::string& name, float y,
              const engine::Color& color) {
-  engine::Text& label = Write(Box(scene, name, panel, {0.0f, 0.5f}, {40, y}, {150, 80}), name, 36);
+  engine::Text& label = Write(Box(scene, name, panel, {0.0f, 0.5f}, {40, y}, {130, 80}), name, 36);
   label.SetAlignment(engine::TextAnchor::MiddleLeft);
   engine::RectTransform& frame =
-      Box(scene, name + " Gauge", panel, {0.0f, 0.5f}, {190, y}, kGaugeSize);
+      Box(scene, name + " Gauge", panel, {0.0f, 0.5f}, {kGaugeX, y}, kGaugeSize);
   Paint(frame, {0.0f, 0.0f, 0.0f, 0.5f});
   engine::Image& fill = Paint(Cover(scene, name + " Fill", frame), color);
   fill.SetType(engine::Image::Type::Filled);
@@ -59,12 +62,20 @@ void OfferFree(const engine::Ref<BuyGasUI>& panel) {
   });
 }
 
-/// A free button: blue, so it reads apart from the paid ones.
-engine::Button& AddFreeButton(engine::Scene& scene, engine::RectTransform& panel,
+/// A paid button of a row.
+engine::Button& AddPaidButton(engine::Scene& scene, engine::RectTransform& panel,
                               const std::string& label, float y, std::function<void()> action) {
-  engine::Button& button =
-      AddButton(scene, panel, label, {1.0f, 0.5f}, {-40, y}, std::move(action), kFreeSize);
+  return AddButton(scene, panel, label, {0.0f, 0.5f}, {kPaidX, y}, std::move(action), kPaidSize);
+}
+
+/// A free button of a row, named "Free <service> Button": blue, so it reads
+/// apart from the paid ones.
+engine::Button& AddFreeButton(engine::Scene& scene, engine::RectTransform& panel,
+                              const std::string& service, float y, std::function<void()> action) {
+  engine::Button& button = AddButton(scene, panel, "Free (advert)", {1.0f, 0.5f}, {-40, y},
+                                     std::move(action), kFreeSize);
   button.GetComponent<engine::Image>()->SetColor(kFreeColor);
+  button.gameObject().SetName("Free " + service + " Button");
   return button;
 }
 
@@ -96,13 +107,10 @@ BuyGasUI& BuildServicePanel(engine::Scene& scene, engine::RectTransform& hud, UI
   const Row repair = BuildRow(scene, panelRect, "Repair", 90, kDamageColor);
   service.damageFillImage = repair.gauge;
   service.damageCoinsText = repair.price;
-  service.damageButton = AddButton(
-      scene, panelRect, "Buy Repair", {1.0f, 0.5f}, {-340, 90},
-      [panel] {
-        if (panel) panel->FullDamage();
-      },
-      kPaidSize);
-  service.freeDamageButton = AddFreeButton(scene, panelRect, "Free Repair (advert)", 90, [panel] {
+  service.damageButton = AddPaidButton(scene, panelRect, "Buy Repair", 90, [panel] {
+    if (panel) panel->FullDamage();
+  });
+  service.freeDamageButton = AddFreeButton(scene, panelRect, "Repair", 90, [panel] {
     OfferFree<&AdsController::ShowDamageRewardedAd, &BuyGasUI::FreeDamage, &BuyGasUI::ArabaTamirEt>(
         panel);
   });
@@ -110,13 +118,10 @@ BuyGasUI& BuildServicePanel(engine::Scene& scene, engine::RectTransform& hud, UI
   const Row fuel = BuildRow(scene, panelRect, "Fuel", -60, kFuelColor);
   service.fuelFillImage = fuel.gauge;
   service.fuelCoinsText = fuel.price;
-  service.fuelButton = AddButton(
-      scene, panelRect, "Buy Fuel", {1.0f, 0.5f}, {-340, -60},
-      [panel] {
-        if (panel) panel->FullFuel();
-      },
-      kPaidSize);
-  service.freeFuelButton = AddFreeButton(scene, panelRect, "Free Fuel (advert)", -60, [panel] {
+  service.fuelButton = AddPaidButton(scene, panelRect, "Buy Fuel", -60, [panel] {
+    if (panel) panel->FullFuel();
+  });
+  service.freeFuelButton = AddFreeButton(scene, panelRect, "Fuel", -60, [panel] {
     OfferFree<&AdsController::ShowFuelRewardedAd, &BuyGasUI::FreeFuel, &BuyGasUI::BenziniDoldur>(
         panel);
   });

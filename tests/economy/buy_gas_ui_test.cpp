@@ -153,6 +153,21 @@ TEST_F(BuyGasUITest, ReopeningEnablesThePaidButtonWhileTheBalanceStillExceedsThe
   Close();
   Open();
   EXPECT_TRUE(panel->damageButton->interactable()) << "150 > 50";
+  EXPECT_TRUE(panel->freeDamageButton->interactable());
+}
+
+TEST_F(BuyGasUITest, AFreeServiceIsOfferedAgainAtTheNextOpening) {
+  StartWallet(500);
+  StartBus();
+  BuildPanel();
+  Open();
+  panel->BenziniDoldur();
+  EXPECT_FALSE(panel->freeFuelButton->interactable());
+  EXPECT_FALSE(panel->fuelButton->interactable());
+  Close();
+  Open();
+  EXPECT_TRUE(panel->freeFuelButton->interactable());
+  EXPECT_TRUE(panel->fuelButton->interactable());
 }
 
 // Both buttons are enabled at opening with 80 coins; after one purchase of 50

@@ -125,7 +125,7 @@ TEST_F(DaySceneServiceTest, AFreeRefuelPlaysARewardedAdvertFirst) {
   ASSERT_NO_FATAL_FAILURE(Board());
   ASSERT_NO_FATAL_FAILURE(RunDry());
   ASSERT_TRUE(Panel().activeSelf());
-  ASSERT_NO_FATAL_FAILURE(Press(Panel(), "Free Fuel (advert) Button"));
+  ASSERT_NO_FATAL_FAILURE(Press(Panel(), "Free Fuel Button"));
   ASSERT_TRUE(AdvertOnScreen());
   EXPECT_FLOAT_EQ(bus->fuelTank(), 0.0f) << "nothing before the advert was watched";
   EXPECT_NE(engine().Find("Simulated Advert"), nullptr);
