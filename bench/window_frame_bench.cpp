@@ -1,8 +1,9 @@
 // Day_Scene played in a 1280x720 window while the autopilot drives level 1:
 // one whole frame (the game's tick, the scene's draws, the HUD's, and the
-// GL driver finishing them). Needs no display: SDL's offscreen driver gives
-// the same software OpenGL as a desktop without a GPU. Run from the `bench`
-// preset: build/bench/bench/window_frame_bench.
+// GL driver finishing them, which presenting a window that is not shown
+// waits for). Needs no display: SDL's offscreen driver gives the same
+// software OpenGL as a desktop without a GPU. Run from the `bench` preset:
+// build/bench/bench/window_frame_bench.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,7 +16,6 @@
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
-#include "platform/window/gl.hpp"
 
 namespace {
 
@@ -49,7 +49,6 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
   for (auto _ : state) {
     frontEnd.PumpEvents();
     frontEnd.Frame(kFrameSeconds);
-    glFinish();
     window->Present();
   }
   state.counters["fps"] =
