@@ -70,6 +70,8 @@ struct HelpCase {
   std::vector<std::string> shown;
 };
 
+void PrintTo(const HelpCase& test, std::ostream* out) { *out << test.name; }
+
 class HelpTest : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpTest, NamesTheProgramAndTheKindOfEachValue) {
@@ -109,6 +111,8 @@ struct UsageCase {
   /// The first line on stderr, in full.
   std::string message;
 };
+
+void PrintTo(const UsageCase& test, std::ostream* out) { *out << test.name; }
 
 class UsageErrorTest : public ::testing::TestWithParam<UsageCase> {};
 
@@ -161,6 +165,9 @@ const UsageCase kUsageCases[] = {
      "busdrive: unknown command \"frob\"; the commands are save, demo, play, validate"},
     {"MissingSaveCommand", {"save"}, "busdrive save: a command is needed: dump, check"},
     {"UnknownOption", {"--frob"}, "busdrive: The following argument was not expected: --frob"},
+    {"CipherConfigThatIsAFolder",
+     {"--cipher-config", "/", "save", "check"},
+     "busdrive save check: --cipher-config: cipher settings /: is not a regular file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, UsageErrorTest, ::testing::ValuesIn(kUsageCases),
@@ -183,6 +190,8 @@ struct FolderCase {
   std::optional<std::string> variable;
   std::optional<std::string> folder;
 };
+
+void PrintTo(const FolderCase& test, std::ostream* out) { *out << test.name; }
 
 class DemoSaveFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
