@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/argument_checks.hpp"
+#include "app/save_failure_notice.hpp"
 #include "app/truck_key_controls.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/desktop_opener.hpp"
@@ -161,6 +162,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       PlayUntilQuit(frontEnd, *window, application);
     }
     application.NotifyQuit();
+    if (!options.screenshot && !prefs.lastSave()) {
+      ShowSaveFailure(frontEnd, *window, prefs.lastSave().message());
+    }
   }
   if (!prefs.lastSave()) {
     err << "play: the game was not saved: " << prefs.lastSave().message() << '\n';
