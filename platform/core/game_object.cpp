@@ -50,8 +50,9 @@ void GameObject::OnParentChanged() {
   RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t frameHooks) {
   component->owner_ = this;
+  component->frameHooks_ = frameHooks;
   Component& attached = *component;
   components_.push_back(std::move(component));
   scene_->engine().OnComponentAdded(attached);

@@ -50,7 +50,7 @@ class GameObject : public Object {
   requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), detail::FrameHooksOf<T>());
     return added;
   }
 
@@ -115,7 +115,7 @@ class GameObject : public Object {
   friend class Engine;
   GameObject(Scene& scene, std::string name, std::uint64_t order);
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t frameHooks);
   void OnParentChanged();
   void RefreshActive(bool parentActive);
   template <class T>
