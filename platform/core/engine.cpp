@@ -43,8 +43,7 @@ Engine::~Engine() {
   for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
     for (GameObject* root : scene->GetRootGameObjects()) KillObject(*root);
   }
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
+  ClearGraveyard();
   activeScene_.reset();
   keptScene_.reset();
   systemIndex_.clear();
@@ -102,8 +101,7 @@ void Engine::Tick(float deltaTime) {
 
   ProcessDestroys();
   ProcessSceneLoad();
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
+  ClearGraveyard();
   CompactLists();
   ForEachSystem([&](EngineSystem& system) { system.EndFrame(); });
   inFrame_ = false;
@@ -363,6 +361,12 @@ void Engine::ProcessDestroys() {
   }
 }
 
+void Engine::ClearGraveyard() {
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+  graveyardScenes_.clear();
+}
+
 void Engine::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
@@ -441,10 +445,13 @@ void Engine::ProcessSceneLoad() {
 void Engine::LoadSceneNow(const std::string& name) {
   std::unique_ptr<Scene> old = std::exchange(activeScene_, std::make_unique<Scene>(*this, name));
   for (GameObject* root : old->GetRootGameObjects()) KillObject(*root);
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
-  old.reset();
-  CompactLists();
+  graveyardScenes_.push_back(std::move(old));
+  // Outside a frame a notification may be running one of the dead: its
+  // memory and the list it is walking stay until the walk ends.
+  if (notifying_ == 0) {
+    ClearGraveyard();
+    CompactLists();
+  }
   Scene& scene = *activeScene_;
   const SceneBuilder& builder = sceneBuilders_.at(name);
   Build([&] { builder(scene); });
@@ -529,22 +536,24 @@ GameObject* Engine::Find(std::string_view name) const {
   return nullptr;
 }
 
-void Engine::SendApplicationPause(bool paused) {
+template <class Callback>
+void Engine::Notify(Callback callback) {
+  ++notifying_;
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (Component* component = components_[i]; component && component->live_) {
-      component->OnApplicationPause(paused);
+      callback(*component);
     }
   }
+  --notifying_;
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  Notify([paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationQuit() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = components_[i]; component && component->live_) {
-      component->OnApplicationQuit();
-    }
-  }
+  Notify([](Component& component) { component.OnApplicationQuit(); });
 }
 
 }  // namespace engine

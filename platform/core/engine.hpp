@@ -180,12 +180,15 @@ class Engine {
   void RunPass(const detail::ComponentList& list, Callback callback);
   template <class Callback>
   void ForEachSystem(Callback callback);
+  template <class Callback>
+  void Notify(Callback callback);
   void ProcessDestroys();
   void ProcessSceneLoad();
   void LoadSceneNow(const std::string& name);
   void KillObject(GameObject& object);
   void KillComponent(Component& component);
   void FlushAwakeQueue();
+  void ClearGraveyard();
   void CompactLists();
 
   Clock clock_;
@@ -215,6 +218,8 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
+  std::vector<std::unique_ptr<Scene>> graveyardScenes_;
+  int notifying_ = 0;  // application notifications running
   bool listsDirty_ = false;
 
   detail::RoutineScheduler routines_;

@@ -369,6 +369,37 @@ TEST_F(LifecycleTest, ApplicationNotificationsReachLiveComponents) {
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"on.Pause", "on.Quit"}));
 }
 
+TEST_F(LifecycleTest, NotificationThatLoadsASceneFinishesItsCallback) {
+  // Outside a frame a load happens at once and destroys the listener itself.
+  struct Loader : engine::Component {
+    std::string* seen = nullptr;
+    void OnApplicationPause(bool) override {
+      engine::SceneManager::LoadScene("Next");
+      *seen = name();  // memory lives until the frame ends
+    }
+    void OnApplicationQuit() override { OnApplicationPause(false); }
+  };
+  engine.RegisterScene("Next", [](engine::Scene&) {});
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "pause");
+    std::string seen;
+    for (const char* name : {"first", "second"}) {
+      Create(name).AddComponent<Loader>().seen = &seen;
+      Record(Create(std::string(name) + " recorder"), name);
+    }
+    journal.Take();
+    if (quit) {
+      engine.SendApplicationQuit();
+    } else {
+      engine.SendApplicationPause(true);
+    }
+    EXPECT_EQ(seen, "first");
+    EXPECT_EQ(journal.IndexOf("first.Pause"), -1) << "destroyed by the load before its turn";
+    EXPECT_EQ(engine.Find("first"), nullptr);
+    Step();
+  }
+}
+
 TEST_F(LifecycleTest, TemplatesBuildAtThePoseAndAwakeAfterBuilding) {
   engine.RegisterTemplate("Cone", [this](engine::Scene& s) -> GameObject& {
     GameObject& cone = s.CreateGameObject("Cone");
