@@ -3,7 +3,6 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,10 +79,9 @@ class Component : public Object {
 
   GameObject* owner_ = nullptr;
   std::uint64_t order_ = 0;  // creation order, the callback order
-  // Place in each of the engine's lists (none: past any list's end).
-  std::array<std::size_t, detail::kComponentListKinds> listSlots_{
-      std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max(),
-      std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max()};
+  // Place in each of the engine's lists; a list checks its entry before
+  // trusting it, so the slot of a list the component is not in is harmless.
+  std::array<std::size_t, detail::kComponentListKinds> listSlots_{};
   std::uint8_t frameHooks_ = 0;  // detail::FrameHook bits of the component's type
   bool enabled_ = true;
   bool awake_ = false;

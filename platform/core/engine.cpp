@@ -39,6 +39,8 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+  // Checked first: teardown callbacks reach the current engine.
+  ENGINE_ASSERT(currentEngine == this, "engines must be destroyed newest first");
   // Objects first (their OnDisable may still use systems), then systems.
   for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
     for (GameObject* root : scene->GetRootGameObjects()) KillObject(*root);
@@ -52,7 +54,6 @@ Engine::~Engine() {
 }
 
 void Engine::Unlink() {
-  ENGINE_ASSERT(currentEngine == this, "engines must be destroyed newest first");
   // Out of order, the newer engine inherits this one's predecessor.
   for (Engine** link = &currentEngine; *link; link = &(*link)->previous_) {
     if (*link == this) {

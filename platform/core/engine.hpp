@@ -241,7 +241,7 @@ class SceneManager {
 
 /// Unity-style free helpers over the current engine.
 inline void Destroy(Object& object, float delay = 0.0f) { object.engine().Destroy(object, delay); }
-/// Destroys and DontDestroyOnLoad act on the engine that owns the object.
+/// Like Destroy, at once; both act on the engine that owns the object.
 inline void DestroyImmediate(Object& object) { object.engine().DestroyImmediate(object); }
 inline GameObject* Instantiate(const std::string& templateName, const Vector3& position,
                                const Quaternion& rotation, Transform* parent = nullptr) {
