@@ -77,17 +77,18 @@ class Component : public Object {
   friend class detail::RoutineScheduler;
   friend class detail::ComponentList;
 
+  // The flags a frame pass reads come first, near the virtual table pointer.
+  bool live_ = false;
+  bool started_ = false;
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool startQueued_ = false;
+  std::uint8_t frameHooks_ = 0;  // detail::FrameHook bits of the component's type
   GameObject* owner_ = nullptr;
   std::uint64_t order_ = 0;  // creation order, the callback order
   // Place in each of the engine's lists; a list checks its entry before
   // trusting it, so the slot of a list the component is not in is harmless.
   std::array<std::size_t, detail::kComponentListKinds> listSlots_{};
-  std::uint8_t frameHooks_ = 0;  // detail::FrameHook bits of the component's type
-  bool enabled_ = true;
-  bool awake_ = false;
-  bool started_ = false;
-  bool live_ = false;
-  bool startQueued_ = false;
   std::vector<detail::RoutineState*> routines_;
 };
 
