@@ -42,6 +42,13 @@ HoldButton& Hold(engine::Scene& scene, engine::RectTransform& parent, std::strin
   return rect.gameObject().AddComponent<HoldButton>();
 }
 
+/// Runs `action` on the input while it lives.
+std::function<void()> On(engine::Ref<InputSystem> input, void (*action)(InputSystem&)) {
+  return [input, action] {
+    if (InputSystem* live = input.get()) action(*live);
+  };
+}
+
 void Click(engine::Scene& scene, engine::RectTransform& parent, std::string label, Vector2 anchor,
            Vector2 position, std::function<void()> action) {
   AddButton(scene, parent, std::move(label), anchor, position, std::move(action), kSmallButton);
@@ -71,46 +78,30 @@ void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
       Box(scene, "Arrow Keys", hud, {0.0f, 0.0f}, {60.0f, 60.0f}, {420.0f, kArrowSize.y});
   HoldButton& left =
       Hold(scene, arrows, "Left", {0.0f, 0.0f}, {0.0f, 0.0f}, kArrowSize, kControlColor);
-  left.onHold = [to] {
-    if (to) to->Steer(false);
-  };
-  left.onRelease = [to] {
-    if (to) to->SteerRelease();
-  };
+  left.onHold = On(to, [](InputSystem& i) { i.Steer(false); });
+  left.onRelease = On(to, [](InputSystem& i) { i.SteerRelease(); });
   HoldButton& right =
       Hold(scene, arrows, "Right", {1.0f, 0.0f}, {0.0f, 0.0f}, kArrowSize, kControlColor);
-  right.onHold = [to] {
-    if (to) to->Steer(true);
-  };
-  right.onRelease = [to] {
-    if (to) to->SteerRelease();
-  };
+  right.onHold = On(to, [](InputSystem& i) { i.Steer(true); });
+  right.onRelease = On(to, [](InputSystem& i) { i.SteerRelease(); });
   input.arrowKeys = Hidden(arrows);
 
   HoldButton& gas = Hold(scene, hud, "Gas", {1.0f, 0.0f}, {-60.0f, 60.0f}, kPedalSize, kPedalColor);
-  gas.onHold = [to] {
-    if (to) to->Throttle();
-  };
-  gas.onRelease = [to] {
-    if (to) to->ThrottleRelease();
-  };
+  gas.onHold = On(to, [](InputSystem& i) { i.Throttle(); });
+  gas.onRelease = On(to, [](InputSystem& i) { i.ThrottleRelease(); });
   HoldButton& brake =
       Hold(scene, hud, "Brake", {1.0f, 0.0f}, {-260.0f, 60.0f}, kPedalSize, kPedalColor);
-  brake.onPress = [to] {
-    if (to) to->Brake(true);
-  };
-  brake.onRelease = [to] {
-    if (to) to->Brake(false);
-  };
+  brake.onPress = On(to, [](InputSystem& i) { i.Brake(true); });
+  brake.onRelease = On(to, [](InputSystem& i) { i.Brake(false); });
 
   HoldButton& horn =
       Hold(scene, hud, "Horn", {1.0f, 0.0f}, {-460.0f, 60.0f}, kSmallButton, kPedalColor);
-  horn.onHold = [to] {
-    if (to && to->hornComponent) to->hornComponent->HornOn();
-  };
-  horn.onRelease = [to] {
-    if (to && to->hornComponent) to->hornComponent->HornOff();
-  };
+  horn.onHold = On(to, [](InputSystem& i) {
+    if (i.hornComponent) i.hornComponent->HornOn();
+  });
+  horn.onRelease = On(to, [](InputSystem& i) {
+    if (i.hornComponent) i.hornComponent->HornOff();
+  });
 
   engine::RectTransform& reverse =
       Box(scene, "Reverse", hud, {1.0f, 0.0f}, {-60.0f, 360.0f}, kSmallButton);
@@ -121,13 +112,12 @@ void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
   input.reverseImage = indicator;
   Write(Cover(scene, "Label", reverse), "R", 56).SetRaycastTarget(false);
   reverse.gameObject().AddComponent<engine::Button>();
-  reverse.gameObject().AddComponent<ButtonBinding>([to] {
-    if (to) to->ToggleReversing();
-  });
+  reverse.gameObject().AddComponent<ButtonBinding>(
+      On(to, [](InputSystem& i) { i.ToggleReversing(); }));
 
-  Click(scene, hud, "Camera", {1.0f, 1.0f}, {-40.0f, -40.0f}, [to] {
-    if (to && to->camManager) to->camManager->NextCam();
-  });
+  Click(scene, hud, "Camera", {1.0f, 1.0f}, {-40.0f, -40.0f}, On(to, [](InputSystem& i) {
+          if (i.camManager) i.camManager->NextCam();
+        }));
 }
 
 }  // namespace busdrive::scenes
