@@ -104,8 +104,10 @@ void BM_DriftFrameWithFiftyTrucks(benchmark::State& state) {
   for (int i = 1; i < kTruckCount; ++i) {
     const auto& vehicle =
         catalogue.data->vehicles[static_cast<std::size_t>(i) % catalogue.data->vehicles.size()];
-    const float x = -66.0f + static_cast<float>(i % kCellsPerRow) * kCellAcross;
-    const float z = -66.5f + static_cast<float>(i / kCellsPerRow) * kCellAlong;
+    const int column = i % kCellsPerRow;
+    const int row = i / kCellsPerRow;
+    const float x = -66.0f + static_cast<float>(column) * kCellAcross;
+    const float z = -66.5f + static_cast<float>(row) * kCellAlong;
     engine::GameObject* made =
         engine::Instantiate(vehicle.truck.templateName, {x, vehicle.truck.rideHeight, z},
                             busdrive::scenes::Facing(0.0f));
