@@ -1,5 +1,7 @@
 #include "scenes/drift_controls.hpp"
 
+#include <cmath>
+
 #include "driving/camera_manager.hpp"
 #include "driving/steering_wheel.hpp"
 #include "driving/vehicle_horn.hpp"
@@ -32,6 +34,29 @@ std::shared_ptr<engine::Sprite> SolidSprite(std::string name, const engine::Colo
   }
   texture->Apply();
   return engine::Sprite::Create(texture, {0.0f, 0.0f, 4.0f, 4.0f});
+}
+
+/// A steering wheel: a rim with three spokes, on a clear ground.
+std::shared_ptr<engine::Sprite> WheelSprite() {
+  constexpr int kSize = 128;
+  auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
+  texture->SetName("Steering Wheel");
+  const engine::Color rim{0.92f, 0.92f, 0.9f, 0.8f};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const Vector2 at{static_cast<float>(x) - kSize * 0.5f + 0.5f,
+                       static_cast<float>(y) - kSize * 0.5f + 0.5f};
+      const float radius = glm::length(at) / (kSize * 0.5f);
+      // Spokes left, right and down from the hub; the top stays open to show the turn.
+      const bool spoke =
+          radius < 0.85f && ((std::abs(at.y) < 5.0f) || (at.y < 0.0f && std::abs(at.x) < 5.0f));
+      const bool ring = radius > 0.78f && radius < 0.98f;
+      const bool hub = radius < 0.22f;
+      if (ring || spoke || hub) texture->SetPixel(x, y, rim);
+    }
+  }
+  texture->Apply();
+  return engine::Sprite::Create(texture, {0.0f, 0.0f, kSize, kSize});
 }
 
 HoldButton& Hold(engine::Scene& scene, engine::RectTransform& parent, std::string label,
@@ -68,7 +93,7 @@ void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
   engine::RectTransform& wheelControl =
       Box(scene, "Steering Wheel Control", hud, {0.0f, 0.0f}, {60.0f, 60.0f}, kWheelSize);
   engine::RectTransform& wheelGraphic = Cover(scene, "Wheel", wheelControl);
-  Paint(wheelGraphic, kControlColor);
+  Paint(wheelGraphic, engine::Color::white()).SetSprite(WheelSprite());
   auto& wheel = wheelControl.gameObject().AddComponent<SteeringWheel>();
   wheel.UI_Element = wheelGraphic.gameObject().GetComponent<engine::Image>();
   input.steeringWheel = wheel;
