@@ -7,6 +7,7 @@
 #include "platform/core/math.hpp"
 #include "platform/render/color.hpp"
 #include "platform/render/mesh.hpp"
+#include "scenes/drift_scene_data.hpp"
 
 /// The garage's data file (scenes/data/garage.json): the menu's settings, the
 /// garage's stand and driving scenes, the part shops' items with their
@@ -62,14 +63,6 @@ struct DrivingSceneChoice {
   std::string scene;
 };
 
-struct OrbitCameraData {
-  float distance = 14.0f;
-  float minDistance = 8.0f;
-  float maxDistance = 22.0f;
-  float yOffset = 1.5f;
-  float pinchSpeed = 0.5f;
-};
-
 struct GarageStandData {
   engine::Vector3 position{0.0f};
   /// Degrees clockwise from north.
@@ -81,6 +74,7 @@ struct GarageSceneData {
   /// The first is the default `levelName`.
   std::vector<DrivingSceneChoice> drivingScenes;
   GarageStandData stand;
+  /// The orbit camera's settings, as the truck yard's.
   OrbitCameraData orbitCamera;
 };
 

@@ -12,7 +12,8 @@ const TruckSounds& GetTruckSounds() {
     made.reversingBeeper = std::make_shared<engine::AudioClip>("Reversing Beeper", 1.0f);
     made.horns = {std::make_shared<engine::AudioClip>("Horn 0", 1.2f),
                   std::make_shared<engine::AudioClip>("Horn 1", 1.4f),
-                  std::make_shared<engine::AudioClip>("Horn 2", 1.6f)};
+                  std::make_shared<engine::AudioClip>("Horn 2", 1.6f),
+                  std::make_shared<engine::AudioClip>("Horn 3", 1.8f)};
     return made;
   }();
   return sounds;
