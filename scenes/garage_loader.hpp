@@ -31,13 +31,14 @@ struct GarageLoad {
 /// the wrong type or out of range are reported to `reader`.
 bool ParseGarageData(std::string_view text, DataReader& reader, GarageData& out);
 
-/// Checks what the garage needs, reporting each fault: a kind with no item;
-/// a price, lock or price-label list shorter than its item list; a negative
-/// price; more ring designs than the ring holder has; an upgrade price list
-/// with fewer than `maxUpgradeLevel` entries or an upgrade value list with
-/// fewer than `maxUpgradeLevel` + 1; an empty palette or one of more than
-/// eight colours; no driving scene; a vehicle list whose length differs from
-/// the catalogue's `vehicleCount`. Returns whether there was no fault.
+/// Checks what the garage needs, reporting each fault: a kind with no item
+/// or more than 64; an item with no piece or more than 16; a price, lock or
+/// price-label list shorter than its item list; a price below 0 or above
+/// 10000000; a `maxUpgradeLevel` above 100; more ring designs than the ring holder has; an upgrade
+/// price list with fewer than `maxUpgradeLevel` entries or an upgrade value list with fewer than
+/// `maxUpgradeLevel` + 1; an empty palette or one of more than eight colours; no driving scene; a
+/// vehicle list whose length differs from the catalogue's `vehicleCount`. Returns whether there was
+/// no fault.
 bool ValidateGarageData(const GarageData& data, std::size_t vehicleCount, DataReader& reader);
 
 [[nodiscard]] GarageLoad LoadGarageData(std::string_view text, const std::string& fileName,

@@ -7,6 +7,12 @@
 namespace busdrive::scenes {
 namespace {
 
+// So that no value can make the garage build more than it can hold.
+constexpr std::size_t kMaxItems = 64;
+constexpr std::size_t kMaxPieces = 16;
+constexpr int kMaxPrice = 10000000;
+constexpr int kMaxUpgradeLevel = 100;
+
 void CheckKind(const PartKindData& kind, std::string_view key, DataReader& reader) {
   const std::string entry = fmt::format("parts, \"{}\"", key);
   const std::size_t items = kind.items.size();
@@ -20,31 +26,40 @@ void CheckKind(const PartKindData& kind, std::string_view key, DataReader& reade
   shorter("prices", kind.prices.size());
   shorter("locks", kind.locks.size());
   shorter("priceLabels", kind.priceLabels.size());
+  if (items > kMaxItems) {
+    reader.Fault(entry, fmt::format("has {} items; at most {}", items, kMaxItems));
+  }
   for (std::size_t i = 0; i < kind.prices.size(); ++i) {
-    if (kind.prices[i] < 0) {
-      reader.Fault(entry,
-                   fmt::format("\"prices\" item {} is negative ({})", i + 1, kind.prices[i]));
+    if (kind.prices[i] < 0 || kind.prices[i] > kMaxPrice) {
+      reader.Fault(entry, fmt::format("\"prices\" item {} is {}; a price is 0 to {}", i + 1,
+                                      kind.prices[i], kMaxPrice));
     }
   }
   for (std::size_t i = 0; i < items; ++i) {
-    if (kind.items[i].pieces.empty()) {
+    const std::size_t pieces = kind.items[i].pieces.size();
+    if (pieces == 0 || pieces > kMaxPieces) {
       reader.Fault(fmt::format("{}, item {} \"{}\"", entry, i + 1, kind.items[i].name),
-                   "\"pieces\" is empty");
+                   fmt::format("has {} pieces; an item has 1 to {}", pieces, kMaxPieces));
     }
   }
 }
 
 void CheckUpgrades(const GarageData& data, DataReader& reader) {
   const int max = data.upgrades.maxUpgradeLevel;
+  if (max > kMaxUpgradeLevel) {
+    reader.Fault("upgrades",
+                 fmt::format("\"maxUpgradeLevel\" is {}; at most {}", max, kMaxUpgradeLevel));
+    return;
+  }
   const auto prices = [&](std::string_view list, const std::vector<std::int32_t>& values) {
     if (values.size() < static_cast<std::size_t>(max)) {
       reader.Fault("upgrades", fmt::format("\"{}\" has {} entries; levels 0 to {} need {}", list,
                                            values.size(), max - 1, max));
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (values[i] < 0) {
-        reader.Fault("upgrades",
-                     fmt::format("\"{}\" item {} is negative ({})", list, i + 1, values[i]));
+      if (values[i] < 0 || values[i] > kMaxPrice) {
+        reader.Fault("upgrades", fmt::format("\"{}\" item {} is {}; a price is 0 to {}", list,
+                                             i + 1, values[i], kMaxPrice));
       }
     }
   };
