@@ -120,21 +120,21 @@ void BuildStandMenu(engine::Scene& scene, engine::RectTransform& hud, VehicleSel
                     const GarageSceneData& data) {
   engine::RectTransform& menu = Group(scene, "Stand Menu", hud);
   const Ref<VehicleSelect> ref = stand;
-  engine::Text& price = Write(Box(scene, "Price", menu, {0.5f, 0.0f}, {0, 260}, {500, 70}), "", 56);
+  engine::Text& price = Write(Box(scene, "Price", menu, {0.5f, 0.0f}, {0, 40}, {360, 80}), "", 56);
   stand.vehiclePriceText = price;
-  engine::RectTransform& lock = Box(scene, "Lock", menu, {0.5f, 0.0f}, {0, 340}, {260, 60});
+  engine::RectTransform& lock = Box(scene, "Lock", menu, {0.5f, 0.0f}, {0, 130}, {260, 60});
   Paint(lock, {0.75f, 0.12f, 0.12f, 0.9f});
   Write(Cover(scene, "Lock Text", lock), "Locked", kText);
   stand.Lock = lock.gameObject();
   stand.Buy = AddButton(
-                  scene, menu, "Buy", {0.5f, 0.0f}, {-170, 150},
+                  scene, menu, "Buy", {0.5f, 0.0f}, {-340, 40},
                   [ref] {
                     if (ref) ref->BuyCar();
                   },
                   kMenuButton)
                   .gameObject();
   stand.Free = AddButton(
-                   scene, menu, "Free Unlock", {0.5f, 0.0f}, {170, 150},
+                   scene, menu, "Free Unlock", {0.5f, 0.0f}, {340, 40},
                    [ref] {
                      if (!ref) return;
                      ref->FreeCar();
@@ -213,11 +213,12 @@ void BuildGarage(engine::Scene& scene, const GarageData& data, const VehicleCata
   BuildHall(scene, data.garage.stand);
   engine::GameObject& point = BuildStandAndCamera(scene, data.garage);
 
+  // The stand starts first: when the garage comes before the menu, its
+  // first-run defaults are stored before the wallets read their balances.
+  auto& stand = scene.CreateGameObject("Vehicle Select").AddComponent<VehicleSelect>();
   engine::RectTransform& hud = BuildHudCanvas(scene);
   T_Money& wallet = BuildGarageWallets(scene, hud, kCoinsToStart);
   BuildKeysLine(scene, hud);
-
-  auto& stand = scene.CreateGameObject("Vehicle Select").AddComponent<VehicleSelect>();
   stand.point = point;
   stand.tMoney = wallet;
   stand.startingScore = data.garage.startingScore;
