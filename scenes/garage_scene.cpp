@@ -5,6 +5,8 @@
 #include <string>
 
 #include "driving/camera_move.hpp"
+#include "economy/ad_identifiers.hpp"
+#include "economy/ads_controller.hpp"
 #include "garage/t_shop.hpp"
 #include "garage/upgrades.hpp"
 #include "garage/vehicle_select.hpp"
@@ -133,14 +135,18 @@ void BuildStandMenu(engine::Scene& scene, engine::RectTransform& hud, VehicleSel
                   },
                   kMenuButton)
                   .gameObject();
-  stand.Free = AddButton(
-                   scene, menu, "Free Unlock", {0.5f, 0.0f}, {340, 40},
-                   [ref] {
-                     if (!ref) return;
-                     ref->FreeCar();
-                     ref->FreeCarOpen();
-                   },
-                   kMenuButton)
+  // The truck is earned by watching the car advert to its end.
+  stand.Free = AddButton(scene, menu, "Free Unlock (advert)", {0.5f, 0.0f}, {340, 40},
+                         [ref] {
+                           if (!ref) return;
+                           ref->FreeCar();
+                           if (auto* ads = Korvane::Controllers::AdsController::Instance()) {
+                             ads->ShowCarRewardedAd([ref](const engine::AdReward&) {
+                               if (ref) ref->FreeCarOpen();
+                             });
+                           }
+                         },
+                         {360, 90})
                    .gameObject();
   // The driving scene: the first choice unless the player picks another.
   stand.levelName = data.drivingScenes.front().scene;
@@ -207,8 +213,20 @@ void BuildKeysLine(engine::Scene& scene, engine::RectTransform& hud) {
         fmt::format("Drag to turn the view   E: +{} garage money", T_Money::kKeyBonus), 26);
 }
 
+/// The app's rewarded adverts, when no scene before made them (the first controller wins).
+void BuildAdverts(engine::Scene& scene) {
+  namespace Ids = Korvane::Controllers::AdIdentifiers;
+  auto& ads =
+      scene.CreateGameObject("Ads Controller").AddComponent<Korvane::Controllers::AdsController>();
+  ads.appId = Ids::kAppId;
+  ads.bannerAdUnitId = Ids::kTopBannerAdUnitId;
+  ads.interstitialAdUnitId = Ids::kInterstitialAdUnitId;
+  ads.rewardedAdUnitId = Ids::kRewardedAdUnitId;
+}
+
 void BuildGarage(engine::Scene& scene, const GarageData& data, const VehicleCatalogue& vehicles) {
   scene.engine().System<engine::UIEventSystem>();
+  BuildAdverts(scene);
   RegisterTruckTemplates(scene.engine(), vehicles);
   BuildHall(scene, data.garage.stand);
   engine::GameObject& point = BuildStandAndCamera(scene, data.garage);

@@ -22,15 +22,16 @@ struct GarageSceneSource {
 /// Registers the garage "Garage". Each load reads and validates the garage
 /// data and the vehicle catalogue first; a fault in either builds nothing
 /// (each fault logged as an error). Otherwise it registers the truck
-/// templates and builds, in this order: the hall (floor, walls, the turntable
+/// templates and builds, in this order: the advert controller (kept when an
+/// earlier scene made one), the hall (floor, walls, the turntable
 /// under the stand), the sunlight, the "Display Stand" and the orbit camera
 /// "Garage Camera" circling it, the stand's `VehicleSelect` (first, so that
 /// its first-run defaults are stored before the wallets read them), the coin
 /// wallet (trucks) and the garage wallet (parts and upgrades) labelled on
 /// screen, the stand's menu (previous and next, price, lock badge, buy, free
-/// unlock, the driving scene's choice, drive), the purchase window, the part
-/// rows, the palette, the upgrade menu, the customise strip and the loading
-/// panel. See garage_menus.hpp for the panels.
+/// unlock for watching the car advert, the driving scene's choice, drive), the purchase window, the
+/// part rows, the palette, the upgrade menu, the customise strip and the loading panel. See
+/// garage_menus.hpp for the panels.
 void RegisterGarageScene(engine::Engine& engine, GarageSceneSource source = {});
 
 }  // namespace busdrive::scenes

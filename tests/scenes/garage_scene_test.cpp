@@ -118,6 +118,23 @@ TEST_F(GarageSceneTest, APreviewStaysOnTheStandUntilTheGarageLoadsAgain) {
   EXPECT_EQ(Shown<T_Roof>(), std::vector<int>{0});
 }
 
+TEST_F(GarageSceneTest, TheFreeUnlockOpensTheTruckOnceTheCarAdvertWasWatched) {
+  PlayerPrefs::SetInt(Keys::Truck(1), 3);
+  Load(busdrive::scenes::kGarageSceneName);
+  Step(100);  // the advert slots load
+  Press("> Button");
+  Press("> Button");
+  ASSERT_EQ(Stand().ID, 2);
+  ASSERT_TRUE(Stand().Free->activeSelf());
+  Press("Free Unlock (advert) Button");
+  EXPECT_EQ(Stored(Keys::freecar), 1);
+  EXPECT_EQ(Stored(Keys::Truck(2)), 0) << "not before the advert was watched";
+  for (int frame = 0; frame < 500 && Stored(Keys::Truck(2)) != 3; ++frame) Step();
+  EXPECT_EQ(Stored(Keys::Truck(2)), 3);
+  EXPECT_FALSE(Stand().Lock->activeSelf());
+  EXPECT_TRUE(Stand().customizeMenu->activeSelf());
+}
+
 /// Buys truck 1, fits item 1 of every kind, paints it and raises each
 /// upgrade one level, through the garage's buttons.
 class GarageRunTest : public GarageSceneTest {
