@@ -4,6 +4,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/vehicle/car_controller.hpp"
 #include "scenes/bay_layout.hpp"
+#include "scenes/garage_looks.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace busdrive::scenes {
@@ -85,6 +86,7 @@ void RegisterBusTemplates(engine::Engine& engine, const std::vector<BusData>& bu
       AddMarker(scene, root, "Front Marker", "Front", {0.0f, markerHeight, bus.bodySize.z * 0.5f});
       AddMarker(scene, root, "Back Marker", "Back", {0.0f, markerHeight, -bus.bodySize.z * 0.5f});
       AddLooks(scene, root, bus, layout);
+      AddGarageLooks(scene, root, bus);
       return root;
     });
   }

@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/light.hpp"
+#include "scenes/garage_looks.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_sounds.hpp"
 
@@ -185,10 +186,14 @@ GameObject& BuildTrailer(Scene& scene, const TrailerData& trailer) {
 }  // namespace
 
 void RegisterTruckTemplates(engine::Engine& engine, const VehicleCatalogue& catalogue) {
-  for (const VehicleData& vehicle : catalogue.vehicles) {
-    engine.RegisterTemplate(
-        vehicle.truck.templateName,
-        [truck = vehicle.truck](Scene& scene) -> GameObject& { return BuildTruck(scene, truck); });
+  for (std::size_t index = 0; index < catalogue.vehicles.size(); ++index) {
+    const TruckData& truck = catalogue.vehicles[index].truck;
+    engine.RegisterTemplate(truck.templateName,
+                            [truck, index = static_cast<int>(index)](Scene& scene) -> GameObject& {
+                              GameObject& root = BuildTruck(scene, truck);
+                              AddGarageLooks(scene, root, truck, index);
+                              return root;
+                            });
   }
   engine.RegisterTemplate(catalogue.trailer.templateName,
                           [trailer = catalogue.trailer](Scene& scene) -> GameObject& {
