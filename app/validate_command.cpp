@@ -15,6 +15,7 @@
 #include "scenes/data_file.hpp"
 #include "scenes/day_scene_loader.hpp"
 #include "scenes/drift_scene_data.hpp"
+#include "scenes/garage_loader.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/vehicle_catalogue.hpp"
 
@@ -84,14 +85,29 @@ const std::vector<DataKind>& Kinds() {
                       });
        },
        "the yard would load empty"},
+      {scenes::kGarageDataFile, scenes::BuiltInGarageText,
+       [](std::string_view text, const std::string& file) {
+         const scenes::VehicleCatalogueLoad catalogue = scenes::LoadBuiltInVehicleCatalogue();
+         const std::size_t vehicles = catalogue.data ? catalogue.data->vehicles.size() : 0;
+         return Judge(
+             scenes::LoadGarageData(text, file, vehicles), [](const scenes::GarageData& garage) {
+               return fmt::format("{}, {}, {} upgrade levels",
+                                  Plural(garage.palette.size(), "paint colour"),
+                                  Plural(garage.garage.drivingScenes.size(), "driving scene"),
+                                  garage.upgrades.maxUpgradeLevel);
+             });
+       },
+       "neither the menu nor the garage would load"},
   };
   return kinds;
 }
 
-/// The kind of a file given by name: the catalogue and the yard by their
-/// top-level sections, anything else is checked as a Day_Scene file.
+/// The kind of a file given by name, by its top-level sections: the garage
+/// ("parts"), the catalogue ("vehicles"), the yard ("yard"); anything else
+/// is checked as a Day_Scene file.
 const DataKind& KindOf(std::string_view text) {
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_object() && root.contains("parts")) return Kinds()[3];
   if (root.is_object() && root.contains("vehicles")) return Kinds()[1];
   if (root.is_object() && root.contains("yard")) return Kinds()[2];
   return Kinds()[0];
@@ -138,8 +154,8 @@ void RegisterValidateCommand(CLI::App& app, int& exitCode) {
 void RegisterValidateCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   CLI::App* validate = app.add_subcommand(
       "validate",
-      "Check data files: a Day_Scene file, the vehicle catalogue or the truck yard (default: "
-      "every shipped one)");
+      "Check data files: a Day_Scene file, the vehicle catalogue, the truck yard or the garage "
+      "(default: every shipped one)");
   const auto files = std::make_shared<std::vector<std::string>>();
   validate->add_option("FILE", *files, "The data files to check (JSON)")->type_name("FILE");
   validate->callback([files, &exitCode, &out] { exitCode = Validate(*files, out); });

@@ -81,7 +81,8 @@ const ValidateCase kValidateCases[] = {
      {"scenes/data/day_scene.json: ok: 6 stop groups, 12 stops, 12 routes with 206 checkpoints, "
       "5 levels, 7 endless levels, 2 bus templates",
       "scenes/data/vehicles.json: ok: 4 vehicles and a trailer",
-      "scenes/data/drift_scene.json: ok: a yard with 4 lanes"}},
+      "scenes/data/drift_scene.json: ok: a yard with 4 lanes",
+      "scenes/data/garage.json: ok: 8 paint colours, 2 driving scenes, 10 upgrade levels"}},
     {"SmallTown",
      "small_town.json",
      0,
