@@ -14,6 +14,7 @@
 #include "platform/render/light.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_sounds.hpp"
+#include "scenes/vehicle_looks.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -171,6 +172,7 @@ GameObject& BuildTruck(Scene& scene, const TruckData& truck) {
   hornPlayer.hornClips = sounds.horns;
   hornPlayer.airBrakeClip = sounds.airBrake;
   root.AddComponent<CameraManager>();
+  AddTruckLooks(scene, root, truck);
   return root;
 }
 
@@ -179,6 +181,7 @@ GameObject& BuildTrailer(Scene& scene, const TrailerData& trailer) {
                           trailer.bodyCenter, trailer.bodyMaterial, trailer.paint);
   AddWheels(scene, root, trailer.wheelSet, 0.0f);
   Child(scene, root, "Hitch", trailer.hitch);
+  AddTrailerLooks(scene, root, trailer);
   return root;
 }
 
