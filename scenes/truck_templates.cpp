@@ -15,6 +15,7 @@
 #include "scenes/garage_looks.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_sounds.hpp"
+#include "scenes/vehicle_looks.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -172,6 +173,7 @@ GameObject& BuildTruck(Scene& scene, const TruckData& truck) {
   hornPlayer.hornClips = sounds.horns;
   hornPlayer.airBrakeClip = sounds.airBrake;
   root.AddComponent<CameraManager>();
+  AddTruckLooks(scene, root, truck);
   return root;
 }
 
@@ -180,6 +182,7 @@ GameObject& BuildTrailer(Scene& scene, const TrailerData& trailer) {
                           trailer.bodyCenter, trailer.bodyMaterial, trailer.paint);
   AddWheels(scene, root, trailer.wheelSet, 0.0f);
   Child(scene, root, "Hitch", trailer.hitch);
+  AddTrailerLooks(scene, root, trailer);
   return root;
 }
 
