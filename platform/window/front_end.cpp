@@ -76,14 +76,14 @@ void FrontEnd::Handle(const SDL_Event& event) {
       // An open choice list is a pop-up: its presses never reach the game.
       if (event.button.button == SDL_BUTTON_LEFT &&
           ui_.PressOpenList(ScreenPoint(event.button.x, event.button.y, window_.height()))) {
-        input_.SwallowPointer();
+        input_.SwallowPointer(event.button.which == SDL_TOUCH_MOUSEID);
         return;
       }
       break;
     default:
       break;
   }
-  input_.Handle(event, window_.height());
+  input_.Handle(event, window_.width(), window_.height());
 }
 
 void FrontEnd::Resize() {
