@@ -17,7 +17,7 @@
 #include "scenes/advert_builder.hpp"
 #include "scenes/bus_templates.hpp"
 #include "scenes/hud_builder.hpp"
-#include "scenes/interface_sounds.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/minimap_builder.hpp"
 #include "scenes/picker_builder.hpp"
 #include "scenes/route_builder.hpp"

@@ -17,7 +17,7 @@
 #include "platform/ui/event_system.hpp"
 #include "save/pref_keys.hpp"
 #include "scenes/drift_controls.hpp"
-#include "scenes/interface_sounds.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_templates.hpp"

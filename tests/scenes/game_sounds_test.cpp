@@ -1,4 +1,4 @@
-#include "scenes/interface_sounds.hpp"
+#include "scenes/game_sounds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include "platform/ui/dropdown.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/vehicle/car_controller.hpp"
-#include "scenes/interface_sound_synth.hpp"
+#include "scenes/game_sound_synth.hpp"
 #include "tests/scenes/day_scene_fixture.hpp"
 #include "tests/support/test_world.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace {
 
-using busdrive::scenes::GetInterfaceSounds;
+using busdrive::scenes::GetGameSounds;
 using busdrive::scenes::synth::kSynthRate;
 
 float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
@@ -26,8 +26,8 @@ float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) 
   return peak;
 }
 
-TEST(InterfaceSounds, EveryClipSoundsInRangeAndStartsAndEndsSilent) {
-  const auto& sounds = GetInterfaceSounds();
+TEST(GameSounds, EveryOneShotSoundsInRangeAndStartsAndEndsSilent) {
+  const auto& sounds = GetGameSounds();
   const struct {
     std::shared_ptr<engine::AudioClip> clip;
     float shortest;
@@ -52,6 +52,19 @@ TEST(InterfaceSounds, EveryClipSoundsInRangeAndStartsAndEndsSilent) {
     EXPECT_LT(Peak(samples, samples.size() - 3, samples.size()), 0.05f);
   }
   EXPECT_EQ(busdrive::scenes::synth::Success(), busdrive::scenes::synth::Success()) << "the same";
+}
+
+TEST(GameSounds, TheAmbienceIsQuietAndLoopsWithoutAJump) {
+  const std::vector<float>& samples = GetGameSounds().ambience->samples();
+  ASSERT_GE(samples.size(), static_cast<std::size_t>(2 * kSynthRate));
+  EXPECT_GT(Peak(samples, 0, samples.size()), 0.05f) << "audible";
+  EXPECT_LE(Peak(samples, 0, samples.size()), 0.3f) << "under the engines";
+  // The largest step from one sample to the next, and the step round the loop.
+  float step = 0.0f;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    step = std::max(step, std::abs(samples[i] - samples[i - 1]));
+  }
+  EXPECT_LE(std::abs(samples.front() - samples.back()), step);
 }
 
 class InterfaceSoundsTest : public testing_support::TestWorld {
@@ -80,7 +93,7 @@ TEST_F(InterfaceSoundsTest, EveryClickThatCountsClicksInAPausedGameToo) {
     ASSERT_TRUE(sounds->isPlaying());
     const auto voices = sounds->voices();
     ASSERT_EQ(voices.size(), 1u);
-    EXPECT_EQ(voices[0].clip, GetInterfaceSounds().click);
+    EXPECT_EQ(voices[0].clip, GetGameSounds().click);
     StepSeconds(0.2f);
     EXPECT_FALSE(sounds->isPlaying()) << "over on the real clock";
   }
@@ -94,7 +107,7 @@ TEST_F(InterfaceSoundsTest, EveryClickThatCountsClicksInAPausedGameToo) {
 TEST_F(InterfaceSoundsTest, AScreenSoundsEachTimeItIsShown) {
   engine::GameObject& screen = Create("Screen");
   screen.SetActive(false);
-  busdrive::scenes::AddShowSound(screen, GetInterfaceSounds().success);
+  busdrive::scenes::AddShowSound(screen, GetGameSounds().success);
   auto& source = *screen.GetComponent<engine::AudioSource>();
   Step(1);
   EXPECT_FALSE(source.isPlaying());
@@ -130,9 +143,9 @@ TEST_F(DaySceneSoundsTest, ResultScreensSoundTheirResult) {
     std::shared_ptr<engine::AudioClip> clip;
   } cases[] = {
       {"success", &Korvane::UI::UIController::ShowFinishSuccess, hub.finishSuccess,
-       GetInterfaceSounds().success},
+       GetGameSounds().success},
       {"failure", &Korvane::UI::UIController::ShowFinishFailed, hub.finishFailed,
-       GetInterfaceSounds().failure},
+       GetGameSounds().failure},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
@@ -178,7 +191,7 @@ TEST_F(DaySceneSoundsTest, AButtonTappedOnTheScreenClicks) {
   Tap(*pause->GetComponent<engine::RectTransform>());
   const auto voices = sounds->GetComponent<engine::AudioSource>()->voices();
   ASSERT_EQ(voices.size(), 1u);
-  EXPECT_EQ(voices[0].clip, GetInterfaceSounds().click);
+  EXPECT_EQ(voices[0].clip, GetGameSounds().click);
 }
 
 }  // namespace

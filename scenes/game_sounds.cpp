@@ -1,8 +1,8 @@
-#include "scenes/interface_sounds.hpp"
+#include "scenes/game_sounds.hpp"
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/selectable.hpp"
-#include "scenes/interface_sound_synth.hpp"
+#include "scenes/game_sound_synth.hpp"
 #include "scenes/truck_sound_synth.hpp"
 
 namespace busdrive::scenes {
@@ -22,12 +22,11 @@ engine::AudioSource& InterfaceSource(engine::GameObject& object) {
 
 }  // namespace
 
-const InterfaceSounds& GetInterfaceSounds() {
-  static const InterfaceSounds sounds{
-      Clip("Click", synth::Click()),
-      Clip("Success", synth::Success()),
-      Clip("Failure", synth::Failure()),
-      Clip("Alarm", synth::Alarm()),
+const GameSounds& GetGameSounds() {
+  static const GameSounds sounds{
+      Clip("Click", synth::Click()),          Clip("Success", synth::Success()),
+      Clip("Failure", synth::Failure()),      Clip("Alarm", synth::Alarm()),
+      Clip("Ambient", synth::Ambience(8.0f)),
   };
   return sounds;
 }
@@ -42,7 +41,7 @@ void ClickSound::Awake() {
 engine::GameObject& BuildInterfaceSounds(engine::Scene& scene) {
   engine::GameObject& object = scene.CreateGameObject("Interface Sounds");
   InterfaceSource(object).SetPlayOnAwake(false);
-  object.AddComponent<ClickSound>().clip = GetInterfaceSounds().click;
+  object.AddComponent<ClickSound>().clip = GetGameSounds().click;
   return object;
 }
 

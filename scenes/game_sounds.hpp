@@ -10,16 +10,17 @@
 
 namespace busdrive::scenes {
 
-/// The clips of the interface and of the results, shared by every scene.
-struct InterfaceSounds {
+/// The clips of the interface, the results and the town, shared by every scene.
+struct GameSounds {
   std::shared_ptr<engine::AudioClip> click;
   std::shared_ptr<engine::AudioClip> success;
   std::shared_ptr<engine::AudioClip> failure;
   std::shared_ptr<engine::AudioClip> alarm;
+  std::shared_ptr<engine::AudioClip> ambience;
 };
 
-/// The interface clips, synthesised once per program run (see interface_sound_synth.hpp).
-[[nodiscard]] const InterfaceSounds& GetInterfaceSounds();
+/// The clips, synthesised once per program run (see game_sound_synth.hpp).
+[[nodiscard]] const GameSounds& GetGameSounds();
 
 /// Scene content: plays `clip` once on its object's audio source whenever a
 /// control of the interface is clicked, from its first Awake until it is

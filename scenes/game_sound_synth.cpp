@@ -1,7 +1,8 @@
-#include "scenes/interface_sound_synth.hpp"
+#include "scenes/game_sound_synth.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace busdrive::scenes::synth {
@@ -62,6 +63,40 @@ std::vector<float> Alarm() {
   for (int turn = 0; turn < 8; ++turn) {
     const float frequency = turn % 2 == 0 ? 960.0f : 1280.0f;
     AddNote(samples, frequency, 0.15f * static_cast<float>(turn), 0.15f, 0.0f, 0.45f);
+  }
+  return samples;
+}
+
+std::vector<float> Ambience(float seconds) {
+  const float whole = std::max(2.0f, std::round(seconds));
+  const std::size_t count = Count(whole);
+  const std::size_t overlap = Count(1.0f);
+  // Noise for the clip and one second more, whose end is faded into the start.
+  std::vector<float> noise(count + overlap);
+  std::uint32_t state = 2024;
+  float low = 0.0f;
+  float lower = 0.0f;
+  for (std::size_t i = 0; i < noise.size(); ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    const float white = static_cast<float>(state) / 2147483648.0f - 1.0f;
+    low += 0.02f * (white - low);  // two low passes: a dull hum
+    lower += 0.02f * (low - lower);
+    noise[i] = lower;
+  }
+  std::vector<float> samples(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(count));
+  for (std::size_t i = 0; i < overlap; ++i) {
+    const float share = static_cast<float>(i) / static_cast<float>(overlap);
+    samples[i] = samples[i] * share + noise[count + i] * (1.0f - share);
+  }
+  float loudest = 0.0f;
+  for (const float sample : samples) loudest = std::max(loudest, std::abs(sample));
+  for (std::size_t i = 0; i < count; ++i) {
+    // A swell of whole cycles over the clip, so it loops too.
+    const float t = static_cast<float>(i) / kRate;
+    const float swell = 0.75f + 0.25f * std::sin(kTwoPi * t / whole);
+    samples[i] *= loudest > 0.0f ? 0.25f * swell / loudest : 0.0f;
   }
   return samples;
 }

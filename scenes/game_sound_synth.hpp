@@ -4,9 +4,9 @@
 
 #include "scenes/truck_sound_synth.hpp"
 
-/// The interface's and the results' sounds, made in code like the trucks'
-/// (see truck_sound_synth.hpp): mono samples in -1..1 at kSynthRate samples a
-/// second, the same on every run. Each starts and ends silent.
+/// The game's other sounds, made in code like the trucks' (see
+/// truck_sound_synth.hpp): mono samples in -1..1 at kSynthRate samples a
+/// second, the same on every run. The one-shots start and end silent.
 namespace busdrive::scenes::synth {
 
 /// A button's click: a short, bright tick.
@@ -17,5 +17,8 @@ namespace busdrive::scenes::synth {
 [[nodiscard]] std::vector<float> Failure();
 /// An alarm: two tones taking turns; whole turns, so it loops.
 [[nodiscard]] std::vector<float> Alarm();
+/// The town's ambience: a soft, slowly swelling hum of distant traffic and
+/// wind, `seconds` long (at least 2), whose end runs into its start.
+[[nodiscard]] std::vector<float> Ambience(float seconds);
 
 }  // namespace busdrive::scenes::synth
