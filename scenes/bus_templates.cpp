@@ -1,12 +1,15 @@
 #include "scenes/bus_templates.hpp"
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/vehicle/car_controller.hpp"
+#include "platform/vehicle/car_engine_sound.hpp"
 #include "scenes/bay_layout.hpp"
 #include "scenes/garage_looks.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/vehicle_looks.hpp"
+#include "scenes/truck_sounds.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -76,6 +79,8 @@ void RegisterBusTemplates(engine::Engine& engine, const std::vector<BusData>& bu
       AddMarker(scene, root, "Back Marker", "Back", {0.0f, markerHeight, -bus.bodySize.z * 0.5f});
       AddLooks(scene, root, bus, layout);
       AddGarageLooks(scene, root, bus);
+      root.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
+      root.AddComponent<engine::CarEngineSound>().clip = GetTruckSounds().engineLoop;
       return root;
     });
   }
