@@ -24,6 +24,8 @@ struct DemoOptions {
   std::optional<std::string> saveDir;
   /// Seeds the game's random numbers when set.
   std::optional<std::uint64_t> seed;
+  /// Writes a drive record of the run to this file (see app/drive_record.hpp).
+  std::optional<std::string> record;
 };
 
 /// What a demo run came to.
@@ -75,7 +77,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out);
 
 }  // namespace busdrive
 
-/// Adds `demo [--level N] [--levels K] [--endless] [--save-dir DIR] [--seed S]`
+/// Adds `demo [--level N] [--levels K] [--endless] [--save-dir DIR] [--seed S] [--record FILE]`
 /// (`--endless` goes without `--level` and `--levels`), which runs RunDemo and sets `exitCode` to
 /// its result. The save folder is chosen by DemoSaveFolder. Options the demo
 /// cannot play stop the parse with a CLI::ValidationError (a usage error).
