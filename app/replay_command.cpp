@@ -202,8 +202,13 @@ ReplayRun Replay(const DriveRecord& record, std::ostream& out) {
   }
   out << "recorded result: " << DescribeResult(record.result) << '\n';
   out << "replayed result: " << DescribeResult(*run.result) << '\n';
-  const bool same = *run.result == record.result;
-  out << (same ? "the replay ended as recorded\n" : "the replay did not end as recorded\n");
+  const bool same = *run.result == record.result && !run.partedAt;
+  if (same) {
+    out << "the replay ended as recorded\n";
+  } else {
+    out << (*run.result == record.result ? "the replay drove otherwise than recorded\n"
+                                         : "the replay did not end as recorded\n");
+  }
   run.exitCode = same ? 0 : 1;
   return run;
 }

@@ -15,7 +15,7 @@ namespace busdrive {
 
 /// What a replay came to.
 struct ReplayRun {
-  /// 0 when the replay ended as recorded, else 1.
+  /// 0 when the replay met every checkpoint and ended as recorded, else 1.
   int exitCode = 1;
   /// The replay's own result, when it ran.
   std::optional<DriveResult> result;
@@ -34,7 +34,8 @@ struct ReplayRun {
 ReplayRun Replay(const DriveRecord& record, std::ostream& out);
 
 /// Reads `file` and replays it; a file that cannot be read is told on `out`
-/// and exits 1. Returns 0 when the result is the recorded one.
+/// and exits 1. Returns 0 when every checkpoint was met and the result is
+/// the recorded one.
 int RunReplay(const std::filesystem::path& file, std::ostream& out);
 
 }  // namespace busdrive
