@@ -22,7 +22,6 @@ constexpr std::size_t kHeaderBytes = kMagic.size() + 2 + 2 + 4;
 constexpr std::size_t kChecksumBytes = 4;
 constexpr std::size_t kMaxText = 4096;
 constexpr std::size_t kMaxSceneName = 64;
-constexpr std::uint32_t kMaxFrames = 1'000'000;
 constexpr std::uint32_t kMaxStepsPerFrame = 8;
 constexpr float kMaxFrameSeconds = 1.0f;
 constexpr std::int32_t kMaxScreenSide = 16384;
@@ -257,9 +256,9 @@ void ReadFrames(Reader& in, DriveRecord& record) {
     const float seconds =
         in.F32In(fmt::format("frame run {}'s frame length", i + 1), 0.0f, kMaxFrameSeconds);
     total += count;
-    if (in.ok() && (count == 0 || total > kMaxFrames)) {
+    if (in.ok() && (count == 0 || total > kMaxDriveFrames)) {
       in.Fail(fmt::format("frame run {} holds {} frames; a record holds 1 to {} in all", i + 1,
-                          count, kMaxFrames));
+                          count, kMaxDriveFrames));
     }
     if (in.ok()) record.frameSeconds.insert(record.frameSeconds.end(), count, seconds);
   }

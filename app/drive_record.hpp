@@ -123,6 +123,8 @@ inline constexpr std::uint32_t kCheckpointSteps = 50;
 /// A record file larger than this is refused unread.
 inline constexpr std::uintmax_t kMaxDriveRecordBytes = 64u << 20;
 inline constexpr std::uint16_t kDriveRecordVersion = 1;
+/// Frames a record holds at most (over four hours at 60 frames a second).
+inline constexpr std::uint32_t kMaxDriveFrames = 1'000'000;
 
 /// The file's bytes (see the README's "Drive records" for the layout).
 [[nodiscard]] std::string EncodeDriveRecord(const DriveRecord& record);

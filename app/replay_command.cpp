@@ -11,12 +11,14 @@
 #include "app/timeline.hpp"
 #include "app/truck_key_controls.hpp"
 #include "game/game_controller.hpp"
+#include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/app/temporary_folder.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/input/input.hpp"
 #include "platform/prefs/save_folder_lock.hpp"
+#include "platform/render/render_system.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
@@ -122,12 +124,17 @@ RecordedDriver* SetUp(const DriveRecord& record, HeadlessSession& session, std::
     return nullptr;
   }
   if (record.source == DriveSource::Play) {
-    // The window's front end: its input, its screen and the UI's pointer events.
+    // The systems of play and its front end, in their order: the application,
+    // rendering, the input, the UI's pointer events and the screen's size.
+    engine.System<engine::ApplicationState>().SetPersistentDataPath(
+        session.prefs().file().parent_path());
+    engine.System<engine::RenderSystem>();
+    engine.System<engine::InputState>();
+    engine.System<engine::UIEventSystem>();
     if (record.screenWidth > 0 && record.screenHeight > 0) {
       engine.System<engine::ScreenState>().SetResolution(record.screenWidth, record.screenHeight,
                                                          false);
     }
-    engine.System<engine::UIEventSystem>();
   }
   engine.LoadScene(record.scene);
   if (record.source == DriveSource::Play) {
