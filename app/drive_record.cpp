@@ -10,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/record_bytes.hpp"
 #include "platform/input/key_code.hpp"
 
 namespace busdrive {
@@ -33,112 +34,7 @@ constexpr int kFloatCount = 6;
 constexpr std::uint8_t kReverseBit = 1u << 6;
 constexpr std::uint8_t kTruckHandbrakeBit = 1u << 7;
 
-std::uint32_t Crc32(const char* data, std::size_t size) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= static_cast<unsigned char>(data[i]);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-class Writer {
- public:
-  void U8(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
-  void U16(std::uint16_t value) { Little(value, 2); }
-  void U32(std::uint32_t value) { Little(value, 4); }
-  void U64(std::uint64_t value) { Little(value, 8); }
-  void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
-  void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
-  void Text(const std::string& text) {
-    U16(static_cast<std::uint16_t>(text.size()));
-    bytes_ += text;
-  }
-  [[nodiscard]] std::string& bytes() { return bytes_; }
-
- private:
-  void Little(std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
-  std::string bytes_;
-};
-
-/// Reads the body; the first fault stops it and is kept.
-class Reader {
- public:
-  Reader(const std::string& bytes, std::size_t begin, std::size_t end)
-      : bytes_(bytes), at_(begin), end_(end) {}
-
-  [[nodiscard]] bool ok() const { return fault_.empty(); }
-  [[nodiscard]] const std::string& fault() const { return fault_; }
-  [[nodiscard]] std::size_t left() const { return end_ - at_; }
-  void Fail(std::string fault) {
-    if (fault_.empty()) fault_ = std::move(fault);
-  }
-
-  std::uint64_t Little(int size, const char* what) {
-    if (!ok()) return 0;
-    if (left() < static_cast<std::size_t>(size)) {
-      Fail(fmt::format("cut short in {}", what));
-      return 0;
-    }
-    std::uint64_t value = 0;
-    for (int i = 0; i < size; ++i) {
-      value |= std::uint64_t{static_cast<unsigned char>(bytes_[at_ + i])} << (8 * i);
-    }
-    at_ += static_cast<std::size_t>(size);
-    return value;
-  }
-  std::uint8_t U8(const char* what) { return static_cast<std::uint8_t>(Little(1, what)); }
-  std::uint32_t U32(const char* what) { return static_cast<std::uint32_t>(Little(4, what)); }
-  std::uint64_t U64(const char* what) { return Little(8, what); }
-  std::int32_t I32(const char* what) { return static_cast<std::int32_t>(U32(what)); }
-  /// A finite float.
-  float F32(const std::string& what) {
-    const float value = std::bit_cast<float>(U32(what.c_str()));
-    if (ok() && !std::isfinite(value)) Fail(fmt::format("{} is not a finite number", what));
-    return ok() ? value : 0.0f;
-  }
-  float F32In(const std::string& what, float low, float high) {
-    const float value = F32(what);
-    if (ok() && (value < low || value > high)) {
-      Fail(fmt::format("{} is {}, outside {} to {}", what, value, low, high));
-    }
-    return value;
-  }
-  std::string Text(const std::string& what, std::size_t longest) {
-    const auto size = static_cast<std::size_t>(Little(2, what.c_str()));
-    if (!ok()) return {};
-    if (size > longest) {
-      Fail(fmt::format("{} is {} bytes long, more than {}", what, size, longest));
-      return {};
-    }
-    if (left() < size) {
-      Fail(fmt::format("cut short in {}", what));
-      return {};
-    }
-    std::string text = bytes_.substr(at_, size);
-    at_ += size;
-    return text;
-  }
-  /// A count of items of at least `smallest` bytes each, which the bytes left can hold.
-  std::uint32_t Count(const char* what, std::size_t smallest) {
-    const std::uint32_t count = U32(what);
-    if (ok() && static_cast<std::uint64_t>(count) * smallest > left()) {
-      Fail(fmt::format("{} says {}, more than the file holds", what, count));
-      return 0;
-    }
-    return ok() ? count : 0;
-  }
-
- private:
-  const std::string& bytes_;
-  std::size_t at_;
-  std::size_t end_;
-  std::string fault_;
-};
-
-void WriteEntry(Writer& out, const RecordedEntry& entry) {
+void WriteEntry(ByteWriter& out, const RecordedEntry& entry) {
   out.Text(entry.key);
   out.U8(static_cast<std::uint8_t>(entry.value.index()));
   if (const int* number = std::get_if<int>(&entry.value)) out.I32(*number);
@@ -153,7 +49,7 @@ std::array<float, kFloatCount> Floats(const DriveSample& sample) {
 
 /// A mask of the floats that changed since `previous`, the two switches,
 /// then the changed floats.
-void WriteSample(Writer& out, const DriveSample& sample, const DriveSample& previous) {
+void WriteSample(ByteWriter& out, const DriveSample& sample, const DriveSample& previous) {
   const auto now = Floats(sample);
   const auto before = Floats(previous);
   std::uint8_t mask = 0;
@@ -193,7 +89,7 @@ bool HasPoint(DriveEventKind kind) {
          kind == DriveEventKind::TouchBegin || kind == DriveEventKind::TouchMove;
 }
 
-void WriteEvent(Writer& out, const DriveEvent& event) {
+void WriteEvent(ByteWriter& out, const DriveEvent& event) {
   out.U32(event.frame);
   out.U8(static_cast<std::uint8_t>(event.kind));
   if (HasCode(event.kind)) out.I32(event.code);
@@ -204,7 +100,7 @@ void WriteEvent(Writer& out, const DriveEvent& event) {
   if (HasText(event.kind)) out.Text(event.text);
 }
 
-void ReadHead(Reader& in, DriveRecord& record) {
+void ReadHead(ByteReader& in, DriveRecord& record) {
   const std::uint8_t source = in.U8("the source");
   if (in.ok() && source > static_cast<std::uint8_t>(DriveSource::Play)) {
     in.Fail(fmt::format("the source is {}, neither 0 (demo) nor 1 (play)", source));
@@ -230,7 +126,7 @@ void ReadHead(Reader& in, DriveRecord& record) {
   }
 }
 
-void ReadEntries(Reader& in, DriveRecord& record) {
+void ReadEntries(ByteReader& in, DriveRecord& record) {
   const std::uint32_t count = in.Count("the entry count", 2 + 1 + 2);
   for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
     const std::string name = fmt::format("saved entry {}", i + 1);
@@ -248,7 +144,7 @@ void ReadEntries(Reader& in, DriveRecord& record) {
   }
 }
 
-void ReadFrames(Reader& in, DriveRecord& record) {
+void ReadFrames(ByteReader& in, DriveRecord& record) {
   const std::uint32_t runs = in.Count("the frame run count", 8);
   std::uint64_t total = 0;
   for (std::uint32_t i = 0; i < runs && in.ok(); ++i) {
@@ -264,7 +160,7 @@ void ReadFrames(Reader& in, DriveRecord& record) {
   }
 }
 
-void ReadSamples(Reader& in, DriveRecord& record) {
+void ReadSamples(ByteReader& in, DriveRecord& record) {
   const std::uint32_t count = in.Count("the step count", 1);
   if (in.ok() && count > record.frameSeconds.size() * kMaxStepsPerFrame) {
     in.Fail(fmt::format("the step count {} is more than {} frames can take", count,
@@ -295,7 +191,7 @@ void ReadSamples(Reader& in, DriveRecord& record) {
   }
 }
 
-void ReadEventFields(Reader& in, DriveEvent& event, const std::string& name) {
+void ReadEventFields(ByteReader& in, DriveEvent& event, const std::string& name) {
   if (HasCode(event.kind)) event.code = in.I32("an event's code");
   const bool key = event.kind == DriveEventKind::KeyDown || event.kind == DriveEventKind::KeyUp;
   const bool button =
@@ -317,7 +213,7 @@ void ReadEventFields(Reader& in, DriveEvent& event, const std::string& name) {
   }
 }
 
-void ReadEvents(Reader& in, DriveRecord& record) {
+void ReadEvents(ByteReader& in, DriveRecord& record) {
   const std::uint32_t count = in.Count("the event count", 5);
   for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
     const std::string name = fmt::format("event {}", i + 1);
@@ -341,7 +237,7 @@ void ReadEvents(Reader& in, DriveRecord& record) {
   }
 }
 
-void ReadCheckpoints(Reader& in, DriveRecord& record) {
+void ReadCheckpoints(ByteReader& in, DriveRecord& record) {
   const std::uint32_t count = in.Count("the checkpoint count", 4 + 6 * 4);
   for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
     const std::string name = fmt::format("checkpoint {}", i + 1);
@@ -362,7 +258,7 @@ void ReadCheckpoints(Reader& in, DriveRecord& record) {
   }
 }
 
-void ReadResult(Reader& in, DriveResult& result) {
+void ReadResult(ByteReader& in, DriveResult& result) {
   result.state = in.U8("the result's state");
   if (in.ok() && result.state > kLastState && result.state != kNoController) {
     in.Fail(fmt::format("the result's state is {}, not 0 to {} or {}", result.state, kLastState,
@@ -381,7 +277,7 @@ void ReadResult(Reader& in, DriveResult& result) {
 }  // namespace
 
 std::string EncodeDriveRecord(const DriveRecord& record) {
-  Writer body;
+  ByteWriter body;
   body.U8(static_cast<std::uint8_t>(record.source));
   body.Text(record.scene);
   body.I32(record.level);
@@ -429,7 +325,7 @@ std::string EncodeDriveRecord(const DriveRecord& record) {
   body.I32(result.coins);
   body.F32(result.damage);
 
-  Writer file;
+  ByteWriter file;
   file.bytes().append(kMagic.data(), kMagic.size());
   file.U16(kDriveRecordVersion);
   file.U16(0);
@@ -444,7 +340,7 @@ std::variant<DriveRecord, std::string> DecodeDriveRecord(const std::string& byte
       std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
     return std::string("not a drive record (it does not begin with the drive record mark)");
   }
-  Reader head(bytes, kMagic.size(), bytes.size());
+  ByteReader head(bytes, kMagic.size(), bytes.size());
   const auto version = static_cast<std::uint16_t>(head.Little(2, "the header"));
   const auto flags = static_cast<std::uint16_t>(head.Little(2, "the header"));
   const std::uint32_t size = head.U32("the header");
@@ -460,12 +356,12 @@ std::variant<DriveRecord, std::string> DecodeDriveRecord(const std::string& byte
                            ? 0
                            : bytes.size() - kHeaderBytes - kChecksumBytes);
   }
-  Reader tail(bytes, kHeaderBytes + size, bytes.size());
+  ByteReader tail(bytes, kHeaderBytes + size, bytes.size());
   if (tail.U32("the checksum") != Crc32(bytes.data() + kHeaderBytes, size)) {
     return std::string("damaged: the checksum does not match its contents");
   }
   DriveRecord record;
-  Reader in(bytes, kHeaderBytes, kHeaderBytes + size);
+  ByteReader in(bytes, kHeaderBytes, kHeaderBytes + size);
   ReadHead(in, record);
   if (in.ok()) ReadEntries(in, record);
   if (in.ok()) ReadFrames(in, record);
