@@ -12,10 +12,12 @@
 #include "app/argument_checks.hpp"
 #include "app/autopilot.hpp"
 #include "app/demo_support.hpp"
+#include "app/drive_record.hpp"
 #include "app/exit_codes.hpp"
 #include "app/garage_demo.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "app/record_driving.hpp"
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
@@ -43,9 +45,34 @@ using GameState = GameController::GameState;
 // Endless mode's free drive gets this long to reach an offered stop.
 constexpr float kFreeDriveSeconds = 180.0f;
 
+/// Puts what the demo does between frames into the record, before the next frame.
+void NoteEvent(DriveRecord& record, HeadlessSession& session, DriveEventKind kind,
+               std::string text = {}) {
+  DriveEvent event;
+  event.frame = static_cast<std::uint32_t>(session.engine().clock().frameCount);
+  event.kind = kind;
+  event.text = std::move(text);
+  record.events.push_back(std::move(event));
+}
+
+/// The record's start: what is played, the seed and the save's entries as the scene loads.
+DriveRecord StartRecord(const DemoOptions& options, HeadlessSession& session) {
+  DriveRecord record;
+  record.source = DriveSource::Demo;
+  record.scene = scenes::kDaySceneName;
+  record.level = options.endless ? 0 : options.level;
+  record.levels = options.levels;
+  record.vehicle = engine::PlayerPrefs::GetInt(std::string(Korvane::Utils::PrefKeys::TruckID));
+  record.seed = options.seed.value_or(kDefaultDriveSeed);
+  for (const auto& [key, value] : session.prefs().Entries()) {
+    record.entries.push_back({key, value});
+  }
+  return record;
+}
+
 /// Plays the loaded scene's levels; true when every level played was finished.
 bool PlayLevels(HeadlessSession& session, const DemoOptions& options, Timeline& timeline,
-                std::ostream& out) {
+                std::ostream& out, DriveRecord* record) {
   for (int played = 0; played < options.levels; ++played) {
     GameController* controller = GameController::Instance();
     if (!controller) return false;
@@ -59,6 +86,7 @@ bool PlayLevels(HeadlessSession& session, const DemoOptions& options, Timeline& 
       break;
     }
     out << "next level (+100 coins)\n";
+    if (record) NoteEvent(*record, session, DriveEventKind::NextLevel);
     controller->NextLevel();
   }
   timeline.Poll();
@@ -72,7 +100,8 @@ bool PickerShown() {
 
 /// Endless mode: the free drive to an offered stop, the level picker's play
 /// button, then the endless level to its result; true when it was finished.
-bool PlayEndless(HeadlessSession& session, Timeline& timeline, std::ostream& out) {
+bool PlayEndless(HeadlessSession& session, Timeline& timeline, std::ostream& out,
+                 DriveRecord* record) {
   const bool offered = session.RunUntil(
       [&] {
         timeline.Poll();
@@ -92,6 +121,7 @@ bool PlayEndless(HeadlessSession& session, Timeline& timeline, std::ostream& out
     return false;
   }
   timeline.Note("pressing play");
+  if (record) NoteEvent(*record, session, DriveEventKind::Click, PathOf(*play));
   // What the event system delivers for a tap on the button.
   play->OnPointerClick(engine::PointerEventData{});
   return PlayToResult(session, timeline, out);
@@ -109,7 +139,8 @@ void StoreStart(const DemoOptions& options, int levelCount) {
 
 /// Plays the demo; nullopt (told on `out`) when the save cannot be read, so nothing was played.
 std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneData& content,
-                            const std::filesystem::path& folder, std::ostream& out) {
+                            const std::filesystem::path& folder, std::ostream& out,
+                            std::optional<DriveRecord>& record) {
   // The demo prints its own timeline; the game's log reaches it through a capture.
   const engine::QuietConsole quiet;
   bool finished = false;
@@ -122,15 +153,26 @@ std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneDa
       out << "demo: not starting: " << *error << '\n';
       return std::nullopt;
     }
-    if (options.seed) engine::Random::InitState(*options.seed);
+    // A record replays from a known seed.
+    if (options.seed || options.record) {
+      engine::Random::InitState(options.seed.value_or(kDefaultDriveSeed));
+    }
     StoreStart(options, static_cast<int>(content.levels.size()));
+    if (options.record) record = StartRecord(options, session);
+    DriveRecord* recording = record ? &*record : nullptr;
     if (LoadDayScene(session.engine())) {
-      AddAutopilot(session.engine(), content.town);
-      finished = options.endless ? PlayEndless(session, timeline, out)
-                                 : PlayLevels(session, options, timeline, out);
+      Autopilot& pilot = AddAutopilot(session.engine(), content.town);
+      if (recording) pilot.gameObject().AddComponent<DriveRecorder>(*recording);
+      finished = options.endless ? PlayEndless(session, timeline, out, recording)
+                                 : PlayLevels(session, options, timeline, out, recording);
     } else {
       timeline.Poll();
       out << scenes::kDaySceneName << " has no game controller; nothing to play\n";
+    }
+    if (recording) {
+      recording->result = CurrentResult();
+      recording->frameSeconds.assign(session.engine().clock().frameCount,
+                                     HeadlessSession::kFrameSeconds);
     }
     session.Quit();
     timeline.Poll();  // what saving at quit logged
@@ -210,9 +252,20 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
                        options.levels == 1 ? "" : "s", save);
   }
   const auto before = Snapshot(folder);
-  const std::optional<DemoRun> played = Play(options, *content.data, folder, out);
+  std::optional<DriveRecord> record;
+  const std::optional<DemoRun> played = Play(options, *content.data, folder, out, record);
   if (!played) return {};
   DemoRun run = *played;
+  if (record) {
+    if (const auto error = WriteDriveRecord(*options.record, *record)) {
+      out << "demo: " << *error << '\n';
+      run.exitCode = 1;
+    } else {
+      out << fmt::format("recorded the drive in {} ({} frames, {} steps, result: {})\n",
+                         *options.record, record->frameSeconds.size(), record->samples.size(),
+                         DescribeResult(record->result));
+    }
+  }
   PrintChanges(before, Snapshot(folder), out);
   if (options.endless) {
     out << (run.exitCode == 0 ? "the endless level was finished\n"
@@ -268,6 +321,10 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   demo->add_option("--seed", options->seed, "Seed of the game's random numbers (0 to 2^64 - 1)")
       ->type_name("S")
       ->check(busdrive::SeedCheck());
+  demo->add_option("--record", options->record,
+                   "Write a drive record of the run to FILE, for busdrive replay")
+      ->type_name("FILE")
+      ->check(busdrive::WritableFolderCheck());
   demo->fallthrough();
   demo->callback([&app, options, &exitCode, &out] {
     busdrive::DemoOptions chosen = *options;
