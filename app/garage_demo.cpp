@@ -217,7 +217,10 @@ class GarageRun {
     for (const Row row : {Row{"Exhaust", &data_.parts.exhaust}, Row{"Guard", &data_.parts.guard},
                           Row{"Horn", &data_.parts.horn}, Row{"Roof", &data_.parts.roof},
                           Row{"Rings", &data_.parts.ring}}) {
-      if (!Tap(fmt::format("{} {} Button", row.name, kItem)) || !Tap("Buy Button")) return false;
+      if (!Tap(fmt::format("{} Button", row.name)) ||
+          !Tap(fmt::format("{} {} Button", row.name, kItem)) || !Tap("Buy Button")) {
+        return false;
+      }
       Note(fmt::format("{}: bought and fitted \"{}\" for {}: garage money {}", row.name,
                        row.kind->items[kItem].name, row.kind->prices[kItem], MoneyText()));
     }

@@ -89,15 +89,19 @@ const std::vector<DataKind>& Kinds() {
        [](std::string_view text, const std::string& file) {
          const scenes::VehicleCatalogueLoad catalogue = scenes::LoadBuiltInVehicleCatalogue();
          const std::size_t vehicles = catalogue.data ? catalogue.data->vehicles.size() : 0;
-         return Judge(
-             scenes::LoadGarageData(text, file, vehicles), [](const scenes::GarageData& garage) {
-               return fmt::format("{}, {}, {} upgrade levels",
-                                  Plural(garage.palette.size(), "paint colour"),
-                                  Plural(garage.garage.drivingScenes.size(), "driving scene"),
-                                  garage.upgrades.maxUpgradeLevel);
-             });
+         return Judge(scenes::LoadGarageData(text, file, vehicles), [](const scenes::GarageData&
+                                                                           garage) {
+           const auto& parts = garage.parts;
+           return fmt::format(
+               "{} exhausts, {} guards, {} horns, {} roof items, {} ring designs, {}, {} upgrade "
+               "levels, {}",
+               parts.exhaust.items.size(), parts.guard.items.size(), parts.horn.items.size(),
+               parts.roof.items.size(), parts.ring.items.size(),
+               Plural(garage.palette.size(), "colour"), garage.upgrades.maxUpgradeLevel,
+               Plural(garage.vehicles.size(), "vehicle"));
+         });
        },
-       "neither the menu nor the garage would load"},
+       "the menu and the garage would load empty"},
   };
   return kinds;
 }

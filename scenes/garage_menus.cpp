@@ -32,8 +32,10 @@ constexpr int kTitle = 48;
 constexpr Vector2 kItemSize{280, 105};
 constexpr float kItemStep = 290.0f;
 constexpr float kLineStep = 118.0f;
-constexpr int kItemsPerLine = 5;
-constexpr Vector2 kPartsPanelSize{1860, 1040};
+constexpr int kItemsPerLine = 6;
+/// A strip along the bottom, so the truck's preview stays in sight above it.
+constexpr Vector2 kPartsPanelSize{1860, 360};
+constexpr float kRowTop = -110.0f;
 const engine::Color kLockColor{0.75f, 0.12f, 0.12f, 0.9f};
 const engine::Color kWalletLabelColor{0.8f, 0.85f, 0.9f, 1.0f};
 
@@ -41,6 +43,13 @@ engine::Text& LeftText(engine::RectTransform& rect, std::string text, int size) 
   engine::Text& written = Write(rect, std::move(text), size);
   written.SetAlignment(engine::TextAnchor::MiddleLeft);
   return written;
+}
+
+/// Anchors a panel at one point of its parent instead of its centre.
+void Place(engine::RectTransform& rect, Vector2 anchor, Vector2 position) {
+  rect.SetAnchors(anchor, anchor);
+  rect.SetPivot(anchor);
+  rect.SetAnchoredPosition(position);
 }
 
 std::shared_ptr<engine::AudioClip> Clip(const char* name, float seconds) {
@@ -55,9 +64,11 @@ engine::RectTransform& Window(engine::Scene& scene, engine::RectTransform& hud, 
   return window;
 }
 
-void AddClose(engine::Scene& scene, engine::RectTransform& panel, std::function<void()> also = {}) {
+/// A Close button (bottom left unless placed) that hides `panel`, then runs `also`.
+void AddClose(engine::Scene& scene, engine::RectTransform& panel, std::function<void()> also = {},
+              Vector2 anchor = {0.0f, 0.0f}, Vector2 position = {200, 70}) {
   const Ref<engine::GameObject> object = panel.gameObject();
-  AddButton(scene, panel, "Close", {0.0f, 0.0f}, {200, 70},
+  AddButton(scene, panel, "Close", anchor, position,
             [object, also] {
               if (object) object->SetActive(false);
               if (also) also();
@@ -80,36 +91,34 @@ std::function<void(int)> Selecting(Selection& selection, void (Selection::*selec
   };
 }
 
-float BuildRow(engine::Scene& scene, engine::RectTransform& panel, const Row& row,
-               T_Shop::Lists lists, float y) {
-  LeftText(Box(scene, fmt::format("{} Row", row.title), panel, {0.0f, 1.0f}, {30, y}, {220, 100}),
-           row.title, kText);
-  for (std::size_t i = 0; i < row.data->items.size(); ++i) {
+/// A kind's items under `row` (one page of the parts panel), up to six a line.
+void BuildRow(engine::Scene& scene, engine::RectTransform& row, const Row& kind,
+              T_Shop::Lists lists) {
+  for (std::size_t i = 0; i < kind.data->items.size(); ++i) {
     const int line = static_cast<int>(i) / kItemsPerLine;
     const int column = static_cast<int>(i) % kItemsPerLine;
-    const std::function<void(int)> select = row.select;
+    const std::function<void(int)> select = kind.select;
     const int id = static_cast<int>(i);
     engine::Button& button = AddButton(
-        scene, panel, fmt::format("{} {}", row.title, i), {0.0f, 1.0f},
-        {260 + column * kItemStep, y - line * kLineStep}, [select, id] { select(id); }, kItemSize);
+        scene, row, fmt::format("{} {}", kind.title, i), {0.0f, 1.0f},
+        {40 + column * kItemStep, kRowTop - line * kLineStep}, [select, id] { select(id); },
+        kItemSize);
     auto& face = *button.GetComponent<engine::RectTransform>();
     if (engine::Transform* label = face.transform().Find("Label")) {
       label->gameObject().SetActive(false);
     }
-    Write(Box(scene, "Name", face, {0.5f, 1.0f}, {0, -5}, {270, 50}), row.data->items[i].name,
-          kText - 4);
+    Write(Box(scene, "Name", face, {0.5f, 1.0f}, {0, -5}, {270, 50}), kind.data->items[i].name,
+          kText);
     engine::Text& price =
-        Write(Box(scene, "Price", face, {0.5f, 0.0f}, {0, 5}, {270, 45}), "", kText);
-    price.SetColor(row.data->priceLabels[i]);
+        LeftText(Box(scene, "Price", face, {0.0f, 0.0f}, {12, 5}, {140, 45}), "", kText);
+    price.SetColor(kind.data->priceLabels[i]);
     lists.priceTexts.emplace_back(price);
-    engine::RectTransform& badge = Box(scene, "Lock", face, {1.0f, 0.0f}, {0, 0}, {130, 45});
+    engine::RectTransform& badge = Box(scene, "Lock", face, {1.0f, 0.0f}, {0, 0}, {120, 45});
     Paint(badge, kLockColor);
-    Write(Cover(scene, "Lock Text", badge), row.data->locks[i], kText - 6);
+    Write(Cover(scene, "Lock Text", badge), kind.data->locks[i], kText);
     lists.locks.emplace_back(badge.gameObject());
-    lists.price.push_back(row.data->prices[i]);
+    lists.price.push_back(kind.data->prices[i]);
   }
-  const int lines = (static_cast<int>(row.data->items.size()) + kItemsPerLine - 1) / kItemsPerLine;
-  return y - lines * kLineStep;
 }
 
 }  // namespace
@@ -146,8 +155,10 @@ T_Money& BuildGarageWallets(engine::Scene& scene, engine::RectTransform& hud, in
 
 T_Shop& BuildPurchaseWindow(engine::Scene& scene, engine::RectTransform& hud, T_Money& wallet,
                             const GaragePartsData& /*parts*/) {
-  engine::RectTransform& window = Window(scene, hud, kPurchaseWindowName, {900, 360},
+  engine::RectTransform& window = Window(scene, hud, kPurchaseWindowName, {900, 300},
                                          "Buy the part shown on the truck with garage money?");
+  // At the top, clear of the truck that shows the part.
+  Place(window, {0.5f, 1.0f}, {0, -20});
   // On an object of its own that stays active, so the rows find it when they start.
   engine::GameObject& object = scene.CreateGameObject("Part Shop");
   auto& shop = object.AddComponent<T_Shop>();
@@ -158,12 +169,12 @@ T_Shop& BuildPurchaseWindow(engine::Scene& scene, engine::RectTransform& hud, T_
   box.SetClip(Clip("Parts Box", 0.6f));
   shop.boxSound = box;
   const Ref<T_Shop> ref = shop;
-  AddButton(scene, window, "Buy", {1.0f, 0.0f}, {-200, 70},
+  AddButton(scene, window, "Buy", {1.0f, 0.0f}, {-40, 30},
             [ref] {
               if (ref) ref->BuyItem();
             },
             {300, 90});
-  AddButton(scene, window, "Close", {0.0f, 0.0f}, {200, 70},
+  AddButton(scene, window, "Close", {0.0f, 0.0f}, {40, 30},
             [ref] {
               if (ref) ref->ShowWindow(false);
             },
@@ -176,6 +187,7 @@ engine::RectTransform& BuildPartsPanel(engine::Scene& scene, engine::RectTransfo
                                        VehicleSelect& stand) {
   engine::RectTransform& panel =
       PanelOnLayer(scene, kPartsPanelName, hud, kPartsPanelSize, kPanelLayerOrder);
+  Place(panel, {0.5f, 0.0f}, {0, 20});
   Paint(panel, kPanelColor);
   engine::GameObject& rows = scene.CreateGameObject("Part Rows", &panel.transform());
   auto& exhaust = rows.AddComponent<T_ExhaustSelection>();
@@ -192,18 +204,34 @@ engine::RectTransform& BuildPartsPanel(engine::Scene& scene, engine::RectTransfo
   };
   const ItemType types[] = {ItemType::Exhaust, ItemType::Guard, ItemType::Horn, ItemType::Roof,
                             ItemType::Ring};
-  float y = -20.0f;
+  // A tab per kind shows that kind's page of items; the exhaust's first.
+  std::vector<Ref<engine::GameObject>> pages;
   for (std::size_t i = 0; i < std::size(table); ++i) {
-    y = BuildRow(scene, panel, table[i], shop.ListsOf(types[i]), y);
+    engine::RectTransform& page = Cover(scene, fmt::format("{} Row", table[i].title), panel);
+    BuildRow(scene, page, table[i], shop.ListsOf(types[i]));
+    page.gameObject().SetActive(i == 0);
+    pages.emplace_back(page.gameObject());
+  }
+  for (std::size_t i = 0; i < std::size(table); ++i) {
+    AddButton(scene, panel, table[i].title, {0.0f, 1.0f},
+              {40 + static_cast<float>(i) * 250.0f, -15},
+              [pages, i] {
+                for (std::size_t page = 0; page < pages.size(); ++page) {
+                  if (pages[page]) pages[page]->SetActive(page == i);
+                }
+              },
+              {230, 80});
   }
   const Ref<VehicleSelect> standRef = stand;
-  AddClose(scene, panel, [standRef] {
-    VehicleSelect* garage = standRef.get();
-    if (!garage) return;
-    for (const auto& shown : {garage->mainMenu, garage->selectButtons}) {
-      if (shown) shown->SetActive(true);
-    }
-  });
+  AddClose(scene, panel,
+           [standRef] {
+             VehicleSelect* garage = standRef.get();
+             if (!garage) return;
+             for (const auto& shown : {garage->mainMenu, garage->selectButtons}) {
+               if (shown) shown->SetActive(true);
+             }
+           },
+           {1.0f, 1.0f}, {-40, -15});
   return panel;
 }
 

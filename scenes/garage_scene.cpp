@@ -210,7 +210,7 @@ void BuildCustomizeMenu(engine::Scene& scene, engine::RectTransform& hud, Vehicl
 
 void BuildKeysLine(engine::Scene& scene, engine::RectTransform& hud) {
   Write(Box(scene, "Keys", hud, {0.5f, 1.0f}, {0, -30}, {900, 40}),
-        fmt::format("Drag to turn the view   E: +{} garage money", T_Money::kKeyBonus), 26);
+        fmt::format("Drag to turn the view   E: +{} garage money", T_Money::kKeyBonus), 30);
 }
 
 /// The app's rewarded adverts, when no scene before made them (the first controller wins).

@@ -113,7 +113,7 @@ void BuildMenu(engine::Scene& scene, const GarageData& data) {
   }
   Write(Box(scene, "Keys", hud, {0.5f, 0.0f}, {0, 50}, {1600, 50}),
         fmt::format("Esc: exit panel   E: +{} garage money (\"Coins\")", MainUtility::kKeyBonus),
-        28);
+        30);
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ const ValidateCase kValidateCases[] = {
       "5 levels, 7 endless levels, 2 bus templates",
       "scenes/data/vehicles.json: ok: 4 vehicles and a trailer",
       "scenes/data/drift_scene.json: ok: a yard with 4 lanes",
-      "scenes/data/garage.json: ok: 8 paint colours, 2 driving scenes, 10 upgrade levels"}},
+      "scenes/data/garage.json: ok: 4 exhausts, 4 guards, 4 horns, 4 roof items, 11 ring designs, "
+      "8 colours, 10 upgrade levels, 4 vehicles"}},
     {"SmallTown",
      "small_town.json",
      0,

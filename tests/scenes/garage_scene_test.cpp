@@ -108,6 +108,7 @@ TEST_F(GarageSceneTest, APreviewStaysOnTheStandUntilTheGarageLoadsAgain) {
   Load(busdrive::scenes::kGarageSceneName);
   Press("Parts Button");
   Step();
+  Press("Roof Button");
   Press("Roof 2 Button");
   EXPECT_TRUE(engine().Find(busdrive::scenes::kPurchaseWindowName)->activeSelf());
   Press("Close Button");
@@ -156,6 +157,7 @@ class GarageRunTest : public GarageSceneTest {
     Press("Parts Button");
     Step();
     for (const char* row : {"Exhaust", "Guard", "Horn", "Roof", "Rings"}) {
+      Press(std::string(row) + " Button");
       Press(std::string(row) + " 1 Button");
       Press("Buy Button");
     }

@@ -7,6 +7,11 @@
 #include <functional>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+#include "app/validate_command.hpp"
 #include "scenes/day_scene_loader.hpp"
 #include "scenes/garage_loader.hpp"
 #include "scenes/vehicle_catalogue.hpp"
@@ -136,6 +141,39 @@ TEST(GarageDataTest, FilesAreReadWithTheDataFileGuards) {
     EXPECT_EQ(load.errors[0], c.file.string() + ": " + c.fault);
   }
   EXPECT_TRUE(busdrive::scenes::LoadGarageFile(good, kVehicles).data.has_value());
+}
+
+TEST(GarageDataTest, TheValidateCommandChecksAGarageFile) {
+  testing_support::TempFolder folder{"garage-validate"};
+  const std::filesystem::path file = folder.path() / "garage.json";
+  json data = Shipped();
+  data["palette"].push_back(json::array({0, 0, 0}));
+  std::ofstream(file) << data.dump();
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"validate"},
+       0,
+       "scenes/data/garage.json: ok: 4 exhausts, 4 guards, 4 horns, 4 roof items, 11 ring "
+       "designs, 8 colours, 10 upgrade levels, 4 vehicles\n"},
+      {{file.string(), "validate"},
+       1,
+       file.string() + ": top level: \"palette\" has 9 colours; a paint index names at most 8\n" +
+           file.string() + ": 1 fault; the menu and the garage would load empty\n"},
+  };
+  for (const Case& c : cases) {
+    CLI::App app;
+    int exitCode = -1;
+    std::ostringstream out;
+    RegisterValidateCommand(app, exitCode, out);
+    app.parse(std::vector<std::string>(c.args));
+    EXPECT_EQ(exitCode, c.exitCode);
+    // With no file every shipped one is checked; the garage's line is among them.
+    EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+  }
 }
 
 }  // namespace
