@@ -26,6 +26,8 @@
 #include "platform/window/player_controls.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/drift_scene.hpp"
+#include "scenes/garage_scene.hpp"
+#include "scenes/giris_scene.hpp"
 
 namespace busdrive {
 namespace {
@@ -123,9 +125,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   application.SetPersistentDataPath(folder);
   scenes::RegisterDayScene(engine);
   scenes::RegisterDriftScene(engine);
+  scenes::RegisterGirisScene(engine);
+  scenes::RegisterGarageScene(engine);
   if (!engine.HasScene(options.scene)) {
-    err << fmt::format("play: no scene \"{}\"; the scenes are {} and {}\n", options.scene,
-                       scenes::kDaySceneName, scenes::kDriftSceneName);
+    err << fmt::format("play: no scene \"{}\"; the scenes are {}, {}, {} and {}\n", options.scene,
+                       scenes::kDaySceneName, scenes::kDriftSceneName, scenes::kGirisSceneName,
+                       scenes::kGarageSceneName);
     return 1;
   }
 
@@ -182,7 +187,8 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
       "docs/controls.md)");
   const auto options = std::make_shared<busdrive::PlayOptions>();
   const auto size = std::make_shared<std::string>("1280x720");
-  play->add_option("--scene", options->scene, "Scene to start in: Day_Scene or drift")
+  play->add_option("--scene", options->scene,
+                   "Scene to start in: Day_Scene, drift, Giris (the main menu) or Garage")
       ->type_name("NAME")
       ->capture_default_str();
   play->add_option("--save-dir", options->saveDir,

@@ -22,7 +22,7 @@ struct PlayOptions {
   /// there and stop, instead of playing until the window closes.
   std::optional<std::string> screenshot;
   int frames = 60;
-  /// The registered scene to start in ("Day_Scene" or "drift").
+  /// The registered scene to start in ("Day_Scene", "drift", "Giris" or "Garage").
   std::string scene = "Day_Scene";
 };
 
