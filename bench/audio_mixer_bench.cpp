@@ -1,18 +1,20 @@
 // The sound: one buffer of SDL's audio thread (1024 stereo frames at 48 kHz,
 // 21 ms of sound) mixed from N looping, resampled voices, and the main
-// thread's report of N playing sources. Run from the `bench` preset:
+// thread's report of N playing sources and of Day_Scene. Run from the `bench` preset:
 // build/bench/bench/audio_mixer_bench.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "app/headless_session.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/window/audio_gather.hpp"
 #include "platform/window/audio_mixer.hpp"
+#include "scenes/day_scene.hpp"
 #include "scenes/truck_sounds.hpp"
 
 namespace {
@@ -56,5 +58,18 @@ void BM_GatherSounds(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::GatherSounds(engine));
 }
 BENCHMARK(BM_GatherSounds)->Arg(10)->Arg(100);
+
+// The report of a frame of Day_Scene: every component of the town is looked at.
+void BM_GatherSoundsDayScene(benchmark::State& state) {
+  const engine::QuietConsole quiet;
+  busdrive::HeadlessSession session;
+  busdrive::scenes::RegisterDayScene(session.engine());
+  session.engine().LoadScene(busdrive::scenes::kDaySceneName);
+  for (int frame = 0; frame < 10; ++frame) {
+    session.engine().Tick(busdrive::HeadlessSession::kFrameSeconds);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(engine::GatherSounds(session.engine()));
+}
+BENCHMARK(BM_GatherSoundsDayScene);
 
 }  // namespace
