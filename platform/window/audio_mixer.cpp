@@ -52,8 +52,9 @@ void AudioMixer::Take(const AudioMix& sounds) {
       const double length = voice.clip ? voice.clip->length() : 0.0;
       const double tolerance = kResyncSeconds * std::max(1.0, static_cast<double>(voice.rate));
       const bool drifted = Drift(known->position, voice.position, length, voice.loop) > tolerance;
-      // An ended sound stays ended: the engine ends it a little later than the mix.
-      if (known->ended || !drifted) next = *known;
+      // An ended sound stays ended (the engine ends it a little later than
+      // the mix), unless it has been made to loop since.
+      if (known->ended ? !voice.loop : !drifted) next = *known;
     }
     taken_.push_back(next);
   }

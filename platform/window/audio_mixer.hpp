@@ -61,7 +61,8 @@ struct StereoGain {
 /// starts at the position reported when it first appears; it follows a report
 /// only when the two have drifted apart by more than kResyncSeconds of real
 /// time (a seek, a hitch of the frame loop). A voice missing from a report is
-/// dropped; one that ran to its end stays silent until the engine drops it.
+/// dropped; one that ran to its end stays silent until the engine drops it
+/// (or makes it loop).
 /// Clips without samples are silent. Not thread-safe: one thread mixes.
 class AudioMixer {
  public:

@@ -155,7 +155,7 @@ TEST(AudioMixer, PlaysOnBetweenReportsAndFollowsOnlyALargeDrift) {
   EXPECT_NEAR(Left(Render(mixer, sounds, 1), 0), 0.25, 1e-6);
 }
 
-TEST(AudioMixer, AVoiceThatRanOutIsNotReplayedByALateReport) {
+TEST(AudioMixer, AVoiceThatRanOutIsNotReplayedByALateReportUnlessMadeToLoop) {
   AudioMixer mixer(kRate);
   MixVoice voice = Voice(Steady(0.5f, 100));
   AudioMix sounds{{}, {voice}};
@@ -164,6 +164,10 @@ TEST(AudioMixer, AVoiceThatRanOutIsNotReplayedByALateReport) {
   sounds.voices[0].position = 0.095;  // the engine has not ended it yet
   mixer.Take(sounds);
   EXPECT_EQ(Sounding(Render(mixer, sounds, 200)), 0);
+
+  sounds.voices[0].loop = true;  // looped just before the engine's end
+  mixer.Take(sounds);
+  EXPECT_EQ(Sounding(Render(mixer, sounds, 200)), 200);
 }
 
 TEST(VoiceGain, APlacedSoundFadesWithDistanceAndPans) {
