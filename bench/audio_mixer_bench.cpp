@@ -38,7 +38,7 @@ void BM_MixOneBuffer(benchmark::State& state) {
   mixer.Take(sounds);
   std::vector<float> stereo(kBufferFrames * 2);
   for (auto _ : state) {
-    mixer.Mix(sounds, stereo);
+    mixer.Mix(stereo);
     benchmark::DoNotOptimize(stereo.data());
   }
 }

@@ -34,7 +34,7 @@ class AudioGatherTest : public testing_support::TestWorld {
     const engine::AudioMix sounds = engine::GatherSounds(engine);
     mixer.Take(sounds);
     std::vector<float> stereo(static_cast<std::size_t>(frames) * 2);
-    mixer.Mix(sounds, stereo);
+    mixer.Mix(stereo);
     std::vector<float> left;
     for (std::size_t i = 0; i < stereo.size(); i += 2) left.push_back(stereo[i]);
     return left;
