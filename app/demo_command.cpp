@@ -16,6 +16,8 @@
 #include "app/exit_codes.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "app/parking_demo.hpp"
+#include "app/saved_changes.hpp"
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
@@ -32,6 +34,7 @@
 #include "save/save_entries.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/day_scene_loader.hpp"
+#include "scenes/drift_scene_data.hpp"
 #include "scenes/picker_builder.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -48,42 +51,6 @@ using GameState = GameController::GameState;
 constexpr float kLevelMarginSeconds = 30.0f;
 // Endless mode's free drive gets this long to reach an offered stop.
 constexpr float kFreeDriveSeconds = 180.0f;
-
-/// The entries of the save in `folder` by plain name, read as the game reads
-/// them; empty for a folder without a store.
-std::map<std::string, InspectedEntry> Snapshot(const std::filesystem::path& folder) {
-  std::map<std::string, InspectedEntry> entries;
-  const engine::StoreFileReading reading = engine::ReadStoreFile(
-      folder / engine::kPrefsFileName, engine::StoreFileAccess::LeaveUntouched);
-  for (InspectedEntry& entry : Korvane::Utils::InspectSave(reading.rows)) {
-    entries.emplace(entry.name, std::move(entry));
-  }
-  return entries;
-}
-
-std::string Kind(const InspectedEntry& entry) {
-  const std::string type = entry.type ? std::string(PrefTypeName(*entry.type)) : "unreadable";
-  return entry.enciphered ? "enciphered " + type : type;
-}
-
-void PrintChanges(const std::map<std::string, InspectedEntry>& before,
-                  const std::map<std::string, InspectedEntry>& after, std::ostream& out) {
-  out << "saved entries that changed:\n";
-  int changed = 0;
-  for (const auto& [name, entry] : after) {
-    const auto old = before.find(name);
-    if (old != before.end() && old->second.value == entry.value) continue;
-    ++changed;
-    out << fmt::format("  {} = {} ({}, {})\n", name, entry.value, Kind(entry),
-                       old == before.end() ? "new" : "was " + old->second.value);
-  }
-  for (const auto& [name, entry] : before) {
-    if (after.contains(name)) continue;
-    ++changed;
-    out << fmt::format("  {} deleted (was {})\n", name, entry.value);
-  }
-  if (changed == 0) out << "  (none)\n";
-}
 
 /// Seconds of frames a level may take before the demo gives up on it.
 float Budget(const GameController& controller) {
@@ -271,11 +238,11 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
                        scenes::kDaySceneName, options.level, count, options.levels,
                        options.levels == 1 ? "" : "s", save);
   }
-  const auto before = Snapshot(folder);
+  const auto before = SavedEntries(folder);
   const std::optional<DemoRun> played = Play(options, *content.data, folder, out);
   if (!played) return {};
   DemoRun run = *played;
-  PrintChanges(before, Snapshot(folder), out);
+  PrintSavedChanges(before, SavedEntries(folder), out);
   if (options.endless) {
     out << (run.exitCode == 0 ? "the endless level was finished\n"
                               : "the endless level was not finished\n");
@@ -312,11 +279,15 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
       demo->add_option("--levels", options->levels, "How many levels to play in a row (default 1)")
           ->type_name("K")
           ->check(busdrive::CountCheck());
+  CLI::Option* parking =
+      demo->add_flag("--parking", options->parking,
+                     "The truck parking levels of drift instead, played by the truck autopilot");
   demo->add_flag("--endless", options->endless,
                  "Endless mode, as after the last numbered level: drive to an offered stop, "
                  "take its level in the level picker and play it")
       ->excludes(level)
-      ->excludes(levels);
+      ->excludes(levels)
+      ->excludes(parking);
   demo->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else a fresh one in a temporary "
                    "folder, removed afterwards)")
@@ -328,6 +299,17 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   demo->callback([&app, options, &exitCode, &out] {
     busdrive::DemoOptions chosen = *options;
     chosen.saveDir = busdrive::DemoSaveFolder(app, chosen.saveDir);
+    if (chosen.parking) {
+      const busdrive::ParkingDemoOptions parked{chosen.level, chosen.levels, chosen.saveDir};
+      if (const auto yard = busdrive::scenes::LoadBuiltInDriftScene(); yard.data) {
+        if (const auto problem =
+                busdrive::ParkingDemoProblem(parked, static_cast<int>(yard.data->levels.size()))) {
+          throw CLI::ValidationError(*problem);
+        }
+      }
+      exitCode = busdrive::PlayParkingDemo(parked, out).exitCode;
+      return;
+    }
     // Refused as a usage error before anything runs; PlayDemo reports a scene
     // that does not load.
     if (const auto scene = busdrive::scenes::LoadBuiltInDayScene(); scene.data) {

@@ -20,6 +20,8 @@ struct DemoOptions {
   /// Endless mode instead of numbered levels: one endless level, reached by
   /// free drive to an offered stop and started from the level picker.
   bool endless = false;
+  /// The truck parking levels of "drift" instead (see PlayParkingDemo).
+  bool parking = false;
   /// The save folder; none for a fresh save in a temporary folder, removed afterwards.
   std::optional<std::string> saveDir;
   /// Seeds the game's random numbers when set.
@@ -75,11 +77,11 @@ int RunDemo(const DemoOptions& options, std::ostream& out);
 
 }  // namespace busdrive
 
-/// Adds `demo [--level N] [--levels K] [--endless] [--save-dir DIR] [--seed S]`
-/// (`--endless` goes without `--level` and `--levels`), which runs RunDemo and sets `exitCode` to
-/// its result. The save folder is chosen by DemoSaveFolder. Options the demo
-/// cannot play stop the parse with a CLI::ValidationError (a usage error).
-/// `exitCode` must outlive `app`.
+/// Adds `demo [--level N] [--levels K] [--endless | --parking] [--save-dir DIR] [--seed S]`
+/// (`--endless` goes without `--level` and `--levels`), which runs RunDemo (or
+/// PlayParkingDemo with `--parking`) and sets `exitCode` to its result. The save folder is chosen
+/// by DemoSaveFolder. Options the demo cannot play stop the parse with a CLI::ValidationError (a
+/// usage error). `exitCode` must outlive `app`.
 void RegisterDemoCommand(CLI::App& app, int& exitCode);
 
 /// As above, printing to `out`.

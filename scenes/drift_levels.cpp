@@ -135,6 +135,8 @@ CheckpointManager& BuildChain(Scene& scene, GameObject& level, const DriftLevelD
                  engine::MeshKind::Cylinder, OnGround(data.checkpoints[i].position),
                  kCheckpointSize, materials.checkpoint, Solidity::Trigger);
     marker.AddComponent<Checkpoint>();
+    // Hidden until the chain shows it: the level may be shown before the chain starts.
+    marker.SetActive(false);
     chain.checkpoints.emplace_back(marker);
   }
   return chain;
