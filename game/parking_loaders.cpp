@@ -17,17 +17,19 @@ namespace PrefKeys = Korvane::Utils::PrefKeys;
 
 }  // namespace
 
-int LevelLoader::ChosenLevel(int count) {
+int LevelLoader::ChosenLevel(int count, bool warn) {
   const int stored = PlayerPrefs::GetInt(std::string(PrefKeys::TruckLevelID));
   if (count <= 0) return 0;
   if (stored >= count) {
-    engine::Debug::LogWarning(
-        fmt::format("Stored level {} is beyond the {} levels; showing the last", stored, count));
+    if (warn)
+      engine::Debug::LogWarning(
+          fmt::format("Stored level {} is beyond the {} levels; showing the last", stored, count));
     return count - 1;
   }
   if (stored < 0) {
-    engine::Debug::LogWarning(
-        fmt::format("Stored level {} is below the first level; showing the first", stored));
+    if (warn)
+      engine::Debug::LogWarning(
+          fmt::format("Stored level {} is below the first level; showing the first", stored));
     return 0;
   }
   return stored;

@@ -16,8 +16,9 @@ class LevelLoader : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> Levels;
 
   /// The index of `count` levels that "TruckLevelID" chooses: one beyond the
-  /// list gives the last, a negative one the first, each with a warning.
-  [[nodiscard]] static int ChosenLevel(int count);
+  /// list gives the last, a negative one the first, each with a warning
+  /// (unless `warn` is off).
+  [[nodiscard]] static int ChosenLevel(int count, bool warn = true);
 
   void Start() override;
 };

@@ -179,7 +179,8 @@ void BuildDrift(engine::Scene& scene, const DriftSceneSource& source) {
   chase.AddComponent<SmoothFollow>();
 
   // The level the loader will show decides where the truck starts.
-  const int chosen = LevelLoader::ChosenLevel(static_cast<int>(data.levels.size()));
+  // The loader itself warns about a stored level outside the list.
+  const int chosen = LevelLoader::ChosenLevel(static_cast<int>(data.levels.size()), false);
   const DriftLevelData& level = data.levels[static_cast<std::size_t>(chosen)];
   engine::GameObject& spawn = scene.CreateGameObject("Vehicle Loader");
   auto& loader = spawn.AddComponent<VehicleLoader>();
