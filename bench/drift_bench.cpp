@@ -45,11 +45,14 @@ constexpr float kShuttleGain = 0.6f;     // throttle per m/s of speed error
 constexpr float kCellAcross = 22.0f;
 constexpr float kCellAlong = 19.0f;
 constexpr int kCellsPerRow = 7;
+// "Tight Back" leaves the yard's south clear of cones and cars for the
+// circling truck.
+constexpr int kOpenLevel = 7;
 
 /// The yard loaded in a fresh save (arrow scheme, no reload), its first seconds run.
 class Yard {
  public:
-  explicit Yard(int level = 0)
+  explicit Yard(int level = kOpenLevel)
       : folder_(engine::Directory::CreateTemporary("busdrive-bench-").value_or("")),
         session_(std::make_unique<busdrive::HeadlessSession>(folder_)) {
     engine::PlayerPrefs::SetInt(std::string(PrefKeys::ControlType), 1);
