@@ -82,7 +82,7 @@ void ParseCheckpoints(DataReader& reader, const json& level, const std::string& 
       if (item["reverse"].is_boolean()) {
         checkpoint.reverse = item["reverse"].get<bool>();
       } else {
-        reader.Fault(where, fmt::format("reverse must be true or false, not {}",
+        reader.Fault(where, fmt::format("\"reverse\" must be true or false, not {}",
                                         DescribeJson(item["reverse"])));
       }
     }

@@ -119,12 +119,12 @@ const Fault kFaults[] = {
      [](json& d) { d["levels"][0]["timeLimit"] = json::parse(R"({"minutes": 0, "seconds": 0})"); },
      "yard.json: level 1 \"One\": timeLimit leaves no time"},
     {"reverse as a word", [](json& d) { d["levels"][0]["checkpoints"][1]["reverse"] = "yes"; },
-     "yard.json: level 1 \"One\": checkpoint 1: reverse must be true or false, not the string "
-     "\"yes\""},
+     "yard.json: level 1 \"One\": checkpoint 1: \"reverse\" must be true or false, not a "
+     "string"},
     {"no levels", [](json& d) { d["levels"] = json::array(); },
      "yard.json: levels: there must be at least one level"},
     {"an unreadable number", [](json& d) { d["levels"][0]["spawn"]["heading"] = "north"; },
-     "yard.json: level 1 \"One\": spawn: heading must be a number, not the string \"north\""},
+     "yard.json: level 1 \"One\": spawn: \"heading\" must be a number, not a string"},
 };
 
 class DriftLevelFaults : public ::testing::TestWithParam<Fault> {};
