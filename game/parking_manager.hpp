@@ -22,8 +22,9 @@ class Text;
 /// components as the object tagged "Manager". Every scene reference may be
 /// empty.
 ///
-/// A level that failed stays failed: a finish check that was pending when the
-/// clock ran out does nothing, and a second failure does nothing.
+/// A level's end stands: a finish check that was pending when the clock ran
+/// out does nothing, and neither a second failure nor a clock running out
+/// after the finish (a stand-alone TimeDown) changes anything.
 class ParkingManager : public engine::Component {
  public:
   /// The corner volumes (ParkingTrigger) and the front and back markers' volumes.

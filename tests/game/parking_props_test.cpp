@@ -108,6 +108,19 @@ TEST_F(StandAloneClockTest, WritesWithoutLeadingZerosAndFailsTheLevelOnItsObject
   EXPECT_EQ(Stored(PrefKeys::TotalFailed), 1) << "failed once";
 }
 
+TEST_F(StandAloneClockTest, RunningOutAfterTheFinishFailsNothing) {
+  auto& clock = manager->gameObject().AddComponent<TimeDown>();
+  clock.seconds = 5.0f;
+  Step();
+  Park(true);
+  StepSeconds(4.1f);
+  ASSERT_TRUE(manager->FinisheD);
+  StepSeconds(1.5f);
+  EXPECT_FALSE(manager->failed());
+  EXPECT_FALSE(Shown(manager->FailedMenu));
+  EXPECT_EQ(Stored(PrefKeys::TotalFailed), 0);
+}
+
 class LoadersTest : public testing_support::TestWorld {};
 
 TEST_F(LoadersTest, TheStoredLevelIsShownAndOneOutsideTheListIsTheNearest) {
