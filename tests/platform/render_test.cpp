@@ -540,6 +540,28 @@ TEST_F(RenderTest, MaterialPropertiesByName) {
   EXPECT_EQ(material.color(), engine::Color::white());
 }
 
+TEST_F(RenderTest, MaterialNumbersOffsetsAndShaderTravelWithAnOwnCopy) {
+  auto shared = std::make_shared<Material>("Water");
+  EXPECT_EQ(shared->shader(), Material::kStandardShader);
+  EXPECT_EQ(shared->GetFloat("_Depth"), 0.0f) << "an absent number reads 0";
+  EXPECT_FALSE(shared->HasProperty("_Depth"));
+  EXPECT_EQ(shared->mainTextureOffset(), engine::Vector2{0.0f});
+
+  shared->SetShader("Scenery/Water");
+  shared->SetFloat("_Depth", 0.4f);
+  shared->SetMainTextureOffset({0.25f, -1.5f});
+  EXPECT_TRUE(shared->HasProperty("_Depth"));
+  EXPECT_EQ(shared->GetTextureOffset("_BumpMap"), engine::Vector2{0.0f});
+
+  MeshRenderer& renderer = Create("pond").AddComponent<MeshRenderer>(MeshKind::Plane, shared);
+  const std::shared_ptr<Material>& own = renderer.material();
+  EXPECT_EQ(own->shader(), "Scenery/Water");
+  EXPECT_EQ(own->GetFloat("_Depth"), 0.4f);
+  EXPECT_EQ(own->mainTextureOffset(), (engine::Vector2{0.25f, -1.5f}));
+  own->SetMainTextureOffset({1.0f, 1.0f});
+  EXPECT_EQ(shared->mainTextureOffset(), (engine::Vector2{0.25f, -1.5f})) << "the copy is its own";
+}
+
 // --- Cameras and lights -----------------------------------------------------
 
 TEST_F(RenderTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
