@@ -22,6 +22,7 @@
 #include "scenes/route_builder.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/scenery_builder.hpp"
 #include "scenes/service_panel_builder.hpp"
 #include "scenes/settings_builder.hpp"
 #include "scenes/stop_builder.hpp"
@@ -55,6 +56,7 @@ void BuildScenery(engine::Scene& scene, const DaySceneData& data) {
   sun.transform().SetRotation(engine::Euler(data.light.angles.x, data.light.angles.y, 0.0f));
   sun.AddComponent<engine::Light>(engine::LightType::Directional)
       .SetIntensity(data.light.intensity);
+  BuildSceneryEffects(scene, data, sun);
 
   engine::GameObject& eye = scene.CreateGameObject("Main Camera");
   eye.SetTag(engine::Camera::kMainCameraTag);

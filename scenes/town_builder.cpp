@@ -8,8 +8,11 @@ namespace busdrive::scenes {
 namespace {
 
 constexpr float kGroundThickness = 1.0f;
-// Road paint sits just above the ground so the two never fight in a picture.
+// Road paint sits just above the ground so the two never fight in a picture;
+// streets a little lower than avenues, so the avenues' markings run on
+// through the crossings without flicker.
 constexpr float kRoadHeight = 0.02f;
+constexpr float kStreetHeight = 0.01f;
 
 /// The stretches between consecutive roads that leave room for buildings:
 /// each is (from, to) along one axis.
@@ -48,7 +51,7 @@ void BuildRoads(engine::Scene& scene, engine::Transform& town, const TownData& d
   }
   for (float z : data.streets) {
     AddPiece(scene, fmt::format("Street z={}", z), &roads.transform(), engine::MeshKind::Box,
-             {0.0f, kRoadHeight * 0.5f, z}, {data.groundSize.x, kRoadHeight, data.roadWidth},
+             {0.0f, kStreetHeight * 0.5f, z}, {data.groundSize.x, kStreetHeight, data.roadWidth},
              asphalt);
   }
 }
