@@ -69,7 +69,11 @@ struct InstanceVertex {
 }  // namespace
 
 SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
-    : engine_(engine), textures_(textures), instances_(gl::MakeBuffer()) {
+    : engine_(engine),
+      textures_(textures),
+      instances_(gl::MakeBuffer()),
+      scenery_(engine),
+      glows_(engine) {
   std::string error;
   program_ = gl::BuildProgram(kVertexShader, kFragmentShader, error);
   if (!program_) {
@@ -152,9 +156,11 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   const bool invert = engine_.System<RenderSystem>().invertCulling();
+  const std::vector<MeshRenderer*> standard = scenery_.Take(renderers);
+  scenery_.Draw(camera, viewProjection, invert);
+  glUseProgram(program_.get());
   bool blending = false;
-  for (const engine::DrawBatch& batch :
-       BuildDrawBatches(renderers, camera.transform().position())) {
+  for (const engine::DrawBatch& batch : BuildDrawBatches(standard, camera.transform().position())) {
     if (batch.transparent && !blending) {
       blending = true;
       glEnable(GL_BLEND);
@@ -168,6 +174,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  glows_.Draw(camera, viewProjection);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

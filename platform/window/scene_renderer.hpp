@@ -8,6 +8,8 @@
 #include "platform/render/color.hpp"
 #include "platform/window/draw_batches.hpp"
 #include "platform/window/gl_resources.hpp"
+#include "platform/window/light_glows.hpp"
+#include "platform/window/scenery_surfaces.hpp"
 
 namespace engine {
 
@@ -20,8 +22,10 @@ class MeshRenderer;
 /// camera's render texture or else the window's framebuffer, lit by the
 /// brightest directional Light of the scene (flat colours without one). A
 /// camera clearing to the sky uses the material colour of a Skybox on its
-/// object, else `kDefaultSky`. Needs the GL context current whenever the
-/// engine renders; it stops drawing when destroyed.
+/// object, else `kDefaultSky`. Scenery materials (water, facades, roads)
+/// draw with their own shaders before the scene's opaque batches, and the
+/// light shafts and flares are added last. Needs the GL context current
+/// whenever the engine renders; it stops drawing when destroyed.
 class SceneRenderer {
  public:
   static constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1.0f};
@@ -60,6 +64,8 @@ class SceneRenderer {
   Uniforms uniforms_;
   gl::Buffer instances_;
   std::array<MeshBuffers, 5> meshes_;
+  ScenerySurfaces scenery_;
+  LightGlows glows_;
   Connection rendered_;
 };
 

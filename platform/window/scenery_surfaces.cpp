@@ -1,0 +1,305 @@
+#include "platform/window/scenery_surfaces.hpp"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <string>
+
+#include "platform/core/debug_log.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/scenery_shaders.hpp"
+
+namespace engine {
+namespace {
+
+namespace names = scenery_shaders;
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vObjectNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  mat3 m = mat3(uModel);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vWorld = world.xyz;
+  vLocal = aPosition * uScale;
+  vObjectNormal = aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Shared by the surfaces: the inputs and the sun's light.
+constexpr const char* kFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vObjectNormal;
+uniform vec3 uScale;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uColor;
+out vec4 fragColor;
+vec3 Lit(vec3 base, vec3 normal) {
+  return base * (uAmbient + uLightColor * max(dot(normal, -uLightDirection), 0.0));
+}
+)";
+
+constexpr const char* kWaterShader = R"(
+uniform vec4 uShallowColor;
+uniform float uWaveLength;
+uniform vec2 uOffset;
+const float kTurn = 6.2831853;
+void main() {
+  vec2 p = vWorld.xz / uWaveLength + uOffset;
+  float a = sin(kTurn * (p.x + 0.35 * sin(kTurn * p.y)));
+  float b = sin(kTurn * (1.7 * p.y - 0.25 * sin(kTurn * 1.3 * p.x)));
+  float ripple = 0.5 + 0.25 * (a + b);
+  vec3 base = mix(uColor.rgb, uShallowColor.rgb, ripple);
+  float glint = smoothstep(0.82, 1.0, ripple);
+  fragColor = vec4(Lit(base, normalize(vNormal)) + glint * 0.3 * uLightColor, 1.0);
+}
+)";
+
+// Windows on the sides of a box, laid out on the object's own faces so that
+// they fit its edges; behind each, a room whose walls shift with the view.
+constexpr const char* kFacadeShader = R"(
+uniform mat4 uModel;
+uniform vec4 uWindowColor;
+uniform vec4 uInteriorColor;
+uniform vec2 uSpacing;
+uniform vec2 uWindowSize;
+uniform float uDepth;
+void main() {
+  vec3 normal = normalize(vNormal);
+  vec3 wall = Lit(uColor.rgb, normal);
+  if (abs(vObjectNormal.y) > 0.5) { fragColor = vec4(wall, 1.0); return; }
+  bool sideX = abs(vObjectNormal.x) > 0.5;
+  vec3 tangentLocal = sideX ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+  float width = sideX ? uScale.z : uScale.x;
+  vec2 facade = vec2(sideX ? vLocal.z : vLocal.x, vLocal.y + 0.5 * uScale.y);
+  vec2 cells = floor(vec2(width, uScale.y - 1.0) / uSpacing);
+  vec2 inGrid = vec2(facade.x + 0.5 * cells.x * uSpacing.x, facade.y - 1.0);
+  vec2 cell = floor(inGrid / uSpacing);
+  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, cells))) {
+    fragColor = vec4(wall, 1.0);
+    return;
+  }
+  vec2 inCell = inGrid - (cell + 0.5) * uSpacing;
+  vec2 halfWindow = 0.5 * uWindowSize;
+  if (any(greaterThan(abs(inCell), halfWindow))) { fragColor = vec4(wall, 1.0); return; }
+  vec3 tangent = normalize(mat3(uModel) * tangentLocal);
+  vec3 view = normalize(vWorld - uEye);
+  float into = max(-dot(view, normal), 0.05);
+  vec2 back = inCell + vec2(dot(view, tangent), view.y) * (uDepth / into);
+  vec3 room = uInteriorColor.rgb;
+  if (all(lessThan(abs(back), halfWindow))) {
+    room *= 1.6;  // the lit back wall
+  } else if (abs(back.y) - halfWindow.y > abs(back.x) - halfWindow.x) {
+    room *= back.y < 0.0 ? 0.6 : 1.15;  // floor, ceiling
+  } else {
+    room *= 0.85;  // side walls
+  }
+  vec3 glass = mix(room * (uAmbient + 0.3 * uLightColor), uWindowColor.rgb, 0.3);
+  fragColor = vec4(glass, 1.0);
+}
+)";
+
+// Lane markings along the piece's longer side, on its top only; their edges
+// are softened over a pixel so that far lines do not shimmer.
+constexpr const char* kRoadShader = R"(
+uniform vec4 uLineColor;
+uniform float uCentreLine;
+uniform float uEdgeLines;
+uniform float uEdgeInset;
+uniform float uLineWidth;
+uniform float uDashLength;
+uniform float uGapLength;
+float Stripe(float distance, float halfWidth) {
+  float blur = max(fwidth(distance), 1e-4);
+  return 1.0 - smoothstep(halfWidth - blur, halfWidth + blur, distance);
+}
+void main() {
+  vec3 normal = normalize(vNormal);
+  vec3 base = uColor.rgb;
+  if (vObjectNormal.y > 0.5) {
+    bool alongX = uScale.x > uScale.z;
+    float along = alongX ? vLocal.x : vLocal.z;
+    float across = alongX ? vLocal.z : vLocal.x;
+    float halfRoad = 0.5 * (alongX ? uScale.z : uScale.x);
+    float halfLine = 0.5 * uLineWidth;
+    float paint = 0.0;
+    if (uCentreLine > 0.5) {
+      float dash = uCentreLine > 1.5 ? 1.0 : step(mod(along, uDashLength + uGapLength), uDashLength);
+      paint = max(paint, Stripe(abs(across), halfLine) * dash);
+    }
+    if (uEdgeLines > 0.5) {
+      paint = max(paint, Stripe(abs(abs(across) - (halfRoad - uEdgeInset)), halfLine));
+    }
+    base = mix(base, uLineColor.rgb, paint);
+  }
+  fragColor = vec4(Lit(base, normal), 1.0);
+}
+)";
+
+// Light from the sky that reaches faces turned away from the sun, as for the scene's meshes.
+constexpr float kAmbient = 0.45f;
+
+void Uniform(GLuint program, std::string_view name, const Color& color) {
+  glUniform4f(glGetUniformLocation(program, std::string(name).c_str()), color.r, color.g, color.b,
+              color.a);
+}
+void Uniform(GLuint program, std::string_view name, float value) {
+  glUniform1f(glGetUniformLocation(program, std::string(name).c_str()), value);
+}
+// "_ShallowColor" -> "uShallowColor".
+std::string UniformOf(std::string_view property) { return "u" + std::string(property.substr(1)); }
+
+}  // namespace
+
+ScenerySurfaces::ScenerySurfaces(Engine& engine) : engine_(engine) {
+  Build(kWater, kWaterShader, "water");
+  Build(kFacade, kFacadeShader, "facade");
+  Build(kRoad, kRoadShader, "road");
+  for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
+    meshes_[kind] = SimpleMesh::Upload(BuildMeshGeometry(static_cast<MeshKind>(kind)));
+  }
+}
+
+void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* name) {
+  std::string error;
+  Shader& shader = shaders_[kind];
+  shader.program =
+      gl::BuildProgram(kVertexShader, std::string(kFragmentHead) + fragmentSource, error);
+  if (!shader.program) {
+    Debug::LogError(std::string("ScenerySurfaces: the ") + name +
+                    " shader does not build: " + error);
+    return;
+  }
+  const GLuint id = shader.program.get();
+  shader.model = glGetUniformLocation(id, "uModel");
+  shader.viewProjection = glGetUniformLocation(id, "uViewProjection");
+  shader.scale = glGetUniformLocation(id, "uScale");
+  shader.eye = glGetUniformLocation(id, "uEye");
+  shader.lightDirection = glGetUniformLocation(id, "uLightDirection");
+  shader.lightColor = glGetUniformLocation(id, "uLightColor");
+  shader.ambient = glGetUniformLocation(id, "uAmbient");
+  shader.color = glGetUniformLocation(id, "uColor");
+}
+
+std::vector<MeshRenderer*> ScenerySurfaces::Take(const std::vector<MeshRenderer*>& seen) {
+  for (auto& kept : kept_) kept.clear();
+  std::vector<MeshRenderer*> standard;
+  standard.reserve(seen.size());
+  for (MeshRenderer* renderer : seen) {
+    const auto& material = renderer->sharedMaterial();
+    if (!material || material->shader() == Material::kStandardShader) {
+      standard.push_back(renderer);
+    } else if (material->shader() == names::kWater) {
+      kept_[kWater].push_back(renderer);
+    } else if (material->shader() == names::kParallaxFacade) {
+      kept_[kFacade].push_back(renderer);
+    } else if (material->shader() == names::kRoad) {
+      kept_[kRoad].push_back(renderer);
+    } else {
+      standard.push_back(renderer);  // a shader the front end does not know draws plain
+    }
+  }
+  return standard;
+}
+
+void ScenerySurfaces::SetMaterial(Kind kind, const Material& material) const {
+  const GLuint id = shaders_[kind].program.get();
+  glUniform4f(shaders_[kind].color, material.color().r, material.color().g, material.color().b,
+              material.color().a);
+  switch (kind) {
+    case kWater: {
+      Uniform(id, UniformOf(names::kShallowColor), material.GetColor(names::kShallowColor));
+      Uniform(id, UniformOf(names::kWaveLength), material.GetFloat(names::kWaveLength));
+      const Vector2 offset = material.mainTextureOffset();
+      glUniform2f(glGetUniformLocation(id, "uOffset"), offset.x, offset.y);
+      break;
+    }
+    case kFacade:
+      Uniform(id, UniformOf(names::kWindowColor), material.GetColor(names::kWindowColor));
+      Uniform(id, UniformOf(names::kInteriorColor), material.GetColor(names::kInteriorColor));
+      glUniform2f(glGetUniformLocation(id, "uSpacing"), material.GetFloat(names::kSpacingX),
+                  material.GetFloat(names::kSpacingY));
+      glUniform2f(glGetUniformLocation(id, "uWindowSize"), material.GetFloat(names::kWindowWidth),
+                  material.GetFloat(names::kWindowHeight));
+      Uniform(id, UniformOf(names::kDepth), material.GetFloat(names::kDepth));
+      break;
+    case kRoad:
+      Uniform(id, UniformOf(names::kLineColor), material.GetColor(names::kLineColor));
+      for (const std::string_view property :
+           {names::kCentreLine, names::kEdgeLines, names::kEdgeInset, names::kLineWidth,
+            names::kDashLength, names::kGapLength}) {
+        Uniform(id, UniformOf(property), material.GetFloat(property));
+      }
+      break;
+    case kKinds:
+      break;
+  }
+}
+
+void ScenerySurfaces::Draw(const Camera& camera, const Matrix4x4& viewProjection,
+                           bool invertCulling) {
+  // The sun as the scene's meshes see it: the brightest directional light.
+  const Light* sun = nullptr;
+  bool any = false;
+  for (const auto& kept : kept_) any = any || !kept.empty();
+  if (!any) return;
+  for (const Light* light : engine_.FindObjectsOfType<Light>()) {
+    if (light->type() != LightType::Directional) continue;
+    if (!sun || light->intensity() > sun->intensity()) sun = light;
+  }
+  const Vector3 direction = sun ? glm::normalize(sun->transform().forward()) : Vector3{0, -1, 0};
+  const float strength = sun ? sun->intensity() * (1.0f - kAmbient) : 0.0f;
+  const Color lightColor = sun ? sun->color() : Color::black();
+  const float ambient = sun ? kAmbient : 1.0f;
+  const Vector3 eye = camera.transform().position();
+
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const Shader& shader = shaders_[static_cast<std::size_t>(kind)];
+    const auto& renderers = kept_[static_cast<std::size_t>(kind)];
+    if (renderers.empty() || !shader.program) continue;
+    glUseProgram(shader.program.get());
+    glUniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(shader.eye, eye.x, eye.y, eye.z);
+    glUniform3f(shader.lightDirection, direction.x, direction.y, direction.z);
+    glUniform3f(shader.lightColor, lightColor.r * strength, lightColor.g * strength,
+                lightColor.b * strength);
+    glUniform3f(shader.ambient, ambient, ambient, ambient);
+    const Material* current = nullptr;
+    for (const MeshRenderer* renderer : renderers) {
+      const Material& material = *renderer->sharedMaterial();
+      if (&material != current) {
+        SetMaterial(static_cast<Kind>(kind), material);
+        current = &material;
+      }
+      const Matrix4x4 model = renderer->transform().localToWorldMatrix();
+      const Vector3 scale{glm::length(Vector3{model[0]}), glm::length(Vector3{model[1]}),
+                          glm::length(Vector3{model[2]})};
+      glUniformMatrix4fv(shader.model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniform3f(shader.scale, scale.x, scale.y, scale.z);
+      SetFrontFace(model, invertCulling);
+      meshes_[static_cast<std::size_t>(renderer->mesh())].Draw();
+    }
+  }
+  glUseProgram(0);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine
