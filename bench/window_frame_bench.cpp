@@ -12,10 +12,12 @@
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
+#include "platform/app/quality_settings.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/gl.hpp"
+#include "scenes/day_scene.hpp"
 
 namespace {
 
@@ -56,6 +58,58 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowFrameWhileDriving)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
+
+// The same frame at night at the highest quality, with every scenery effect
+// (argument 1: lit lamps with shafts and flares, the sun's flare, facades,
+// water, props, road markings) or none (argument 0: the file's scenery left out).
+void BM_WindowFrameScenery(benchmark::State& state) {
+  const bool effects = state.range(0) != 0;
+  const engine::QuietConsole quiet;
+  busdrive::HeadlessSession session;
+  engine::WindowOptions options;
+  options.vsync = false;
+  options.videoDriver = "offscreen";
+  std::string error;
+  const auto window = engine::GameWindow::Open(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::FrontEnd frontEnd(session.engine(), *window);
+  busdrive::scenes::RegisterDayScene(session.engine(), [effects] {
+    busdrive::scenes::DaySceneLoad load = busdrive::scenes::LoadBuiltInDayScene();
+    if (load.data) {
+      load.data->light.intensity = 0.2f;  // lamps lit
+      if (!effects) load.data->scenery.reset();
+    }
+    return load;
+  });
+  session.engine().LoadScene(busdrive::scenes::kDaySceneName);
+  busdrive::AddAutopilot(session.engine());
+  session.RunUntil(
+      [] {
+        const auto* controller = GameController::Instance();
+        return controller && controller->State() == GameController::GameState::Started &&
+               controller->timeLimit;
+      },
+      30.0f);
+  engine::QualityState& quality = session.engine().System<engine::QualityState>();
+  quality.SetQualityLevel(static_cast<int>(quality.levels().size()) - 1);
+  for (auto _ : state) {
+    frontEnd.PumpEvents();
+    frontEnd.Frame(kFrameSeconds);
+    glFinish();
+    window->Present();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowFrameScenery)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600)
     ->UseRealTime();

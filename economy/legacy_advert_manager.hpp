@@ -22,6 +22,12 @@
 /// adds kRewardCoins to the garage wallet (the plain key "Coins") once and
 /// saves the store at once. It shows a full-screen advert only when the
 /// network has none on screen, so it never doubles up with another manager.
+///
+/// Beside the newer controllers (AdsController for rewarded adverts, AdmobReq
+/// and banner for the others) it is a separate, older path: Day_Scene builds
+/// it and wires only its rewarded video, to the failure screen's garage-money
+/// button; its banner and interstitial are there for screens that carry none
+/// of the newer controllers. Each button calls one manager.
 class LegacyAdvertManager : public engine::Component {
  public:
   static constexpr int kRewardCoins = 500;

@@ -165,7 +165,11 @@ void Uniform(GLuint program, std::string_view name, float value) {
   glUniform1f(glGetUniformLocation(program, std::string(name).c_str()), value);
 }
 // "_ShallowColor" -> "uShallowColor".
-std::string UniformOf(std::string_view property) { return "u" + std::string(property.substr(1)); }
+std::string UniformOf(std::string_view property) {
+  std::string name(property);
+  name.front() = 'u';
+  return name;
+}
 
 }  // namespace
 
@@ -181,8 +185,9 @@ ScenerySurfaces::ScenerySurfaces(Engine& engine) : engine_(engine) {
 void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* name) {
   std::string error;
   Shader& shader = shaders_[kind];
-  shader.program =
-      gl::BuildProgram(kVertexShader, std::string(kFragmentHead) + fragmentSource, error);
+  std::string source = kFragmentHead;
+  source += fragmentSource;
+  shader.program = gl::BuildProgram(kVertexShader, source, error);
   if (!shader.program) {
     Debug::LogError(std::string("ScenerySurfaces: the ") + name +
                     " shader does not build: " + error);
