@@ -15,6 +15,7 @@
 
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
+#include "platform/render/light_effects.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_system.hpp"
@@ -560,6 +561,32 @@ TEST_F(RenderTest, MaterialNumbersOffsetsAndShaderTravelWithAnOwnCopy) {
   EXPECT_EQ(own->mainTextureOffset(), (engine::Vector2{0.25f, -1.5f}));
   own->SetMainTextureOffset({1.0f, 1.0f});
   EXPECT_EQ(shared->mainTextureOffset(), (engine::Vector2{0.25f, -1.5f})) << "the copy is its own";
+}
+
+TEST_F(RenderTest, LightEffectsListTheEnabledFlaresAndShaftsInEnableOrder) {
+  EXPECT_EQ(engine.FindSystem<engine::LightEffects>(), nullptr) << "nothing until one is enabled";
+  GameObject& lamp = Create("Lamp");
+  auto& first = lamp.AddComponent<engine::LensFlare>();
+  auto& shafts = lamp.AddComponent<engine::LightShafts>();
+  auto& second = Create("Sun").AddComponent<engine::LensFlare>();
+  const auto& effects = engine.System<engine::LightEffects>();
+  ASSERT_EQ(effects.flares().size(), 2u);
+  EXPECT_EQ(effects.flares()[0].get(), &first);
+  EXPECT_EQ(effects.flares()[1].get(), &second);
+  ASSERT_EQ(effects.shafts().size(), 1u);
+  EXPECT_EQ(effects.shafts()[0].get(), &shafts);
+
+  first.SetEnabled(false);
+  lamp.SetActive(false);
+  ASSERT_EQ(effects.flares().size(), 1u);
+  EXPECT_EQ(effects.flares()[0].get(), &second);
+  EXPECT_TRUE(effects.shafts().empty()) << "an inactive object's shafts are gone";
+  lamp.SetActive(true);
+  first.SetEnabled(true);
+  EXPECT_EQ(effects.flares().back().get(), &first) << "listed again, last";
+  EXPECT_EQ(effects.shafts().size(), 1u);
+  engine::DestroyImmediate(second.gameObject());
+  EXPECT_EQ(effects.flares().size(), 1u) << "a destroyed flare leaves the list";
 }
 
 // --- Cameras and lights -----------------------------------------------------
