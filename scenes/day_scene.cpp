@@ -63,6 +63,7 @@ void BuildScenery(engine::Scene& scene, const DaySceneData& data) {
   auto& camera = eye.AddComponent<engine::Camera>();
   camera.SetFieldOfView(data.camera.fieldOfView);
   camera.SetCullingMask(~(1 << kMapLayer));
+  BuildSky(eye, data);
   auto& follow = eye.AddComponent<engine::CarCamera>();
   engine::CarCameraSettings settings;
   settings.thirdPersonDistance = data.camera.distance;

@@ -187,6 +187,8 @@ struct LampsData {
   float intensity = 1.5f;
   engine::Color color{1.0f, 0.85f, 0.55f, 1.0f};
   float onBelowSunIntensity = 0.4f;
+  /// The sky the main camera clears to while the lamps are lit.
+  engine::Color nightSky{0.05f, 0.07f, 0.16f, 1.0f};
   FlareData flare{0.8f, 0.08f, {1.0f, 0.85f, 0.55f, 1.0f}};
   /// The shafts' cone: down to the ground's reach, base radius, brightness.
   float shaftLength = 6.0f;

@@ -8,6 +8,7 @@
 #include "platform/render/light.hpp"
 #include "platform/render/light_effects.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/skybox.hpp"
 #include "scenery/flare_fader.hpp"
 #include "scenery/parallax_facade.hpp"
 #include "scenery/road_material.hpp"
@@ -195,7 +196,17 @@ void BuildRoadSurfaces(engine::Scene& scene, const TownData& town, const RoadsDa
   }
 }
 
+bool Night(const DaySceneData& data) {
+  return data.scenery && data.light.intensity < data.scenery->lamps.onBelowSunIntensity;
+}
+
 }  // namespace
+
+void BuildSky(engine::GameObject& eye, const DaySceneData& data) {
+  if (!Night(data)) return;
+  eye.AddComponent<engine::Skybox>().SetMaterial(
+      MakeMaterial("Night Sky", data.scenery->lamps.nightSky));
+}
 
 void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine::GameObject& sun) {
   if (!data.scenery) return;
@@ -207,8 +218,7 @@ void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine:
   for (std::size_t i = 0; i < scenery.props.size(); ++i) {
     BuildProp(scene, root.transform(), scenery.props[i], i);
   }
-  const bool night = data.light.intensity < scenery.lamps.onBelowSunIntensity;
-  BuildLamps(scene, root.transform(), scenery.lamps, night, quality, scenery.quality);
+  BuildLamps(scene, root.transform(), scenery.lamps, Night(data), quality, scenery.quality);
   BuildFacades(scene, scenery.facades, quality, scenery.quality.facades);
   BuildRoadSurfaces(scene, data.town, scenery.roads);
 }

@@ -19,4 +19,9 @@ inline constexpr const char* kSceneryRootName = "Scenery";
 /// shafts and facades follow the quality level.
 void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine::GameObject& sun);
 
+/// While the lamps are lit (night-time settings), the camera on `eye`
+/// clears to the lamps' night sky; by day, or with no scenery, to the
+/// default sky.
+void BuildSky(engine::GameObject& eye, const DaySceneData& data);
+
 }  // namespace busdrive::scenes

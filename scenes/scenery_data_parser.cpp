@@ -56,6 +56,7 @@ void ReadLamps(DataReader& reader, const json& section, LampsData& out) {
   reader.ReadPositive(*lamps, "intensity", entry, out.intensity);
   reader.Read(*lamps, "color", entry, out.color);
   reader.Read(*lamps, "onBelowSunIntensity", entry, out.onBelowSunIntensity);
+  reader.Read(*lamps, "nightSky", entry, out.nightSky);
   ReadFlare(reader, *lamps, "flare", entry, out.flare);
   reader.ReadPositive(*lamps, "shaftLength", entry, out.shaftLength);
   reader.ReadPositive(*lamps, "shaftRadius", entry, out.shaftRadius);

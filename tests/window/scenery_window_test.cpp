@@ -250,6 +250,9 @@ TEST_F(SceneryWindowTest, AtNightTheLampsShineWithShaftsAndFlares) {
   const engine::Picture picture = Shot("lamps");
   const Color atLamp = AtWorld(picture, lamp);
   EXPECT_GT(atLamp.r, 0.85f) << "the lamp's flare";
+  EXPECT_LT(ColorDistance(picture.At(OffscreenWindow::kWidth / 2, 4), {0.05f, 0.07f, 0.16f, 1.0f}),
+            0.03f)
+      << "the night sky";
   const Color inShaft = AtWorld(picture, lamp + Vector3{0.0f, -3.0f, 0.0f});
   engine::GameObject& light = engine().Find("Lamp 2")->transform().Find("Light")->gameObject();
   light.GetComponent<engine::Light>()->SetIntensity(0.0f);
