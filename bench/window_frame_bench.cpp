@@ -1,12 +1,14 @@
 // Day_Scene played in a 1280x720 window while the autopilot drives level 1:
 // one whole frame (the game's tick, the scene's draws, the HUD's, and the
-// GL driver finishing them). Needs no display: SDL's offscreen driver gives
-// the same software OpenGL as a desktop without a GPU. Run from the `bench`
-// preset: build/bench/bench/window_frame_bench.
+// GL driver finishing them, which presenting a window that is not shown
+// waits for). Needs no display: SDL's offscreen driver gives the same
+// software OpenGL as a desktop without a GPU. Run from the `bench` preset:
+// build/bench/bench/window_frame_bench.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 
 #include "app/headless_day_scene.hpp"
@@ -16,7 +18,6 @@
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
-#include "platform/window/gl.hpp"
 #include "scenes/day_scene.hpp"
 
 namespace {
@@ -25,7 +26,8 @@ using Korvane::Game::GameController;
 
 constexpr float kFrameSeconds = 0.02f;
 
-void BM_WindowFrameWhileDriving(benchmark::State& state) {
+/// Frames of Day_Scene, loaded by `load`, while the autopilot drives level 1.
+void FramesWhileDriving(benchmark::State& state, const std::function<void(engine::Engine&)>& load) {
   const engine::QuietConsole quiet;
   busdrive::HeadlessSession session;
   engine::WindowOptions options;
@@ -38,7 +40,7 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
     return;
   }
   engine::FrontEnd frontEnd(session.engine(), *window);
-  busdrive::LoadDayScene(session.engine());
+  load(session.engine());
   busdrive::AddAutopilot(session.engine());
   // Boarding, then a few seconds into the drive, with the HUD up.
   session.RunUntil(
@@ -51,11 +53,14 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
   for (auto _ : state) {
     frontEnd.PumpEvents();
     frontEnd.Frame(kFrameSeconds);
-    glFinish();
     window->Present();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_WindowFrameWhileDriving(benchmark::State& state) {
+  FramesWhileDriving(state, [](engine::Engine& engine) { busdrive::LoadDayScene(engine); });
 }
 BENCHMARK(BM_WindowFrameWhileDriving)
     ->Unit(benchmark::kMillisecond)
@@ -67,45 +72,19 @@ BENCHMARK(BM_WindowFrameWhileDriving)
 // water, props, road markings) or none (argument 0: the file's scenery left out).
 void BM_WindowFrameScenery(benchmark::State& state) {
   const bool effects = state.range(0) != 0;
-  const engine::QuietConsole quiet;
-  busdrive::HeadlessSession session;
-  engine::WindowOptions options;
-  options.vsync = false;
-  options.videoDriver = "offscreen";
-  std::string error;
-  const auto window = engine::GameWindow::Open(options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine::FrontEnd frontEnd(session.engine(), *window);
-  busdrive::scenes::RegisterDayScene(session.engine(), [effects] {
-    busdrive::scenes::DaySceneLoad load = busdrive::scenes::LoadBuiltInDayScene();
-    if (load.data) {
-      load.data->light.intensity = 0.2f;  // lamps lit
-      if (!effects) load.data->scenery.reset();
-    }
-    return load;
+  FramesWhileDriving(state, [effects](engine::Engine& engine) {
+    busdrive::scenes::RegisterDayScene(engine, [effects] {
+      busdrive::scenes::DaySceneLoad load = busdrive::scenes::LoadBuiltInDayScene();
+      if (load.data) {
+        load.data->light.intensity = 0.2f;  // lamps lit
+        if (!effects) load.data->scenery.reset();
+      }
+      return load;
+    });
+    engine.LoadScene(busdrive::scenes::kDaySceneName);
+    engine::QualityState& quality = engine.System<engine::QualityState>();
+    quality.SetQualityLevel(static_cast<int>(quality.levels().size()) - 1);
   });
-  session.engine().LoadScene(busdrive::scenes::kDaySceneName);
-  busdrive::AddAutopilot(session.engine());
-  session.RunUntil(
-      [] {
-        const auto* controller = GameController::Instance();
-        return controller && controller->State() == GameController::GameState::Started &&
-               controller->timeLimit;
-      },
-      30.0f);
-  engine::QualityState& quality = session.engine().System<engine::QualityState>();
-  quality.SetQualityLevel(static_cast<int>(quality.levels().size()) - 1);
-  for (auto _ : state) {
-    frontEnd.PumpEvents();
-    frontEnd.Frame(kFrameSeconds);
-    glFinish();
-    window->Present();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowFrameScenery)
     ->Arg(0)

@@ -27,6 +27,8 @@ function(busdrive_test_suite folder)
   set(target ${folder}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARGN} test_support GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BUSDRIVE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Test names only: the values of parameters print as bytes, pointers included.
+  # Windows under test play on SDL's silent audio device, the same on every machine.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "BUSDRIVE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -48,7 +48,7 @@ CipherKeyMaterial LoadCipherKeyMaterial(const std::filesystem::path& file) {
   if (error) Reject(file, "cannot be read");
   if (size > kMaxCipherConfigBytes) {
     Reject(file, "is " + std::to_string(size) + " bytes; a settings file may hold at most " +
-                     std::to_string(kMaxCipherConfigBytes));
+                     std::to_string(kMaxCipherConfigBytes) + " bytes");
   }
   std::ifstream stream(file, std::ios::binary);
   std::string text(static_cast<std::size_t>(size), '\0');

@@ -42,10 +42,13 @@ std::optional<RoadMarkings> RoadMarkingsNamed(std::string_view name) {
 }
 
 std::shared_ptr<engine::Material> RoadSurfaces::MaterialFor(const std::string& asphalt,
-                                                            RoadMarkings markings) {
+                                                            RoadMarkings markings,
+                                                            bool crossingAtStart,
+                                                            bool crossingAtEnd) {
   const auto colour = asphalts.find(asphalt);
   if (colour == asphalts.end()) return nullptr;
-  std::shared_ptr<engine::Material>& material = made_[{asphalt, markings}];
+  std::shared_ptr<engine::Material>& material =
+      made_[{asphalt, markings, crossingAtStart, crossingAtEnd}];
   if (material) return material;
   material = std::make_shared<engine::Material>("Road " + asphalt);
   material->SetShader(std::string(shaders::kRoad));
@@ -57,6 +60,8 @@ std::shared_ptr<engine::Material> RoadSurfaces::MaterialFor(const std::string& a
   material->SetFloat(shaders::kLineWidth, lines.width);
   material->SetFloat(shaders::kDashLength, lines.dashLength);
   material->SetFloat(shaders::kGapLength, lines.gapLength);
+  material->SetFloat(shaders::kCrossingAtStart, crossingAtStart ? 1.0f : 0.0f);
+  material->SetFloat(shaders::kCrossingAtEnd, crossingAtEnd ? 1.0f : 0.0f);
   return material;
 }
 
@@ -68,7 +73,7 @@ void RoadMaterial::Start() {
                             "' needs a renderer and RoadSurfaces above it; it keeps its look");
     return;
   }
-  if (auto material = surfaces->MaterialFor(asphalt, markings)) {
+  if (auto material = surfaces->MaterialFor(asphalt, markings, crossingAtStart, crossingAtEnd)) {
     renderer->SetSharedMaterial(std::move(material));
   } else {
     engine::Debug::LogError("RoadMaterial: '" + gameObject().name() + "' asks for the asphalt '" +

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "platform/core/component.hpp"
@@ -42,13 +43,16 @@ class RoadSurfaces : public engine::Component {
   std::map<std::string, engine::Color, std::less<>> asphalts;
   RoadLineStyle lines;
 
-  /// The material of `asphalt` with `markings`, or null when there is no
-  /// such asphalt.
+  /// The material of `asphalt` with `markings` and zebra crossings at the
+  /// ends asked for, or null when there is no such asphalt.
   [[nodiscard]] std::shared_ptr<engine::Material> MaterialFor(const std::string& asphalt,
-                                                              RoadMarkings markings);
+                                                              RoadMarkings markings,
+                                                              bool crossingAtStart = false,
+                                                              bool crossingAtEnd = false);
 
  private:
-  std::map<std::pair<std::string, RoadMarkings>, std::shared_ptr<engine::Material>> made_;
+  using Key = std::tuple<std::string, RoadMarkings, bool, bool>;
+  std::map<Key, std::shared_ptr<engine::Material>> made_;
 };
 
 /// Gives a road piece its material at run time: when it starts, its renderer
@@ -59,6 +63,10 @@ class RoadMaterial : public engine::Component {
  public:
   std::string asphalt = "asphalt";
   RoadMarkings markings = RoadMarkings::Dashed;
+  /// Zebra crossings at the piece's -z (start) and +z (end) ends, where it
+  /// meets a junction.
+  bool crossingAtStart = false;
+  bool crossingAtEnd = false;
 
   void Start() override;
 };

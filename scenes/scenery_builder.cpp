@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/core/debug_log.hpp"
 #include "platform/render/light.hpp"
@@ -106,20 +110,58 @@ void BuildProp(engine::Scene& scene, engine::Transform& root, const PropData& da
   }
 }
 
+/// The child `name` of the town's root, or null.
+engine::Transform* TownPart(engine::Scene& scene, std::string_view name) {
+  engine::GameObject* town = scene.engine().Find("Town");
+  return town ? town->transform().Find(name) : nullptr;
+}
+
+/// The head of a lamp of the town's street furniture within a metre of
+/// `place` (x, z), or null.
+engine::Transform* TownLampAt(engine::Scene& scene, engine::Vector2 place) {
+  engine::Transform* furniture = TownPart(scene, "Street Furniture");
+  if (!furniture) return nullptr;
+  for (engine::Transform* child : furniture->children()) {
+    const Vector3 at = child->position();
+    if (child->gameObject().name() == "Lamp" &&
+        glm::distance(engine::Vector2{at.x, at.z}, place) < 1.0f) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+/// A lamp of our own whose head hangs at `place`, its pole behind it.
+Vector3 BuildOwnLamp(engine::Scene& scene, engine::Transform& root, const LampsData& lamps,
+                     const GroundPose& place, std::size_t index,
+                     const std::shared_ptr<engine::Material>& pole,
+                     const std::shared_ptr<engine::Material>& head) {
+  engine::GameObject& lamp = Place(scene, fmt::format("Lamp {}", index + 1), root, place);
+  AddPiece(scene, "Pole", &lamp.transform(), MeshKind::Cylinder, {0.0f, lamps.height * 0.5f, -1.5f},
+           {0.18f, lamps.height * 0.5f, 0.18f}, pole);
+  AddPiece(scene, "Arm", &lamp.transform(), MeshKind::Box, {0.0f, lamps.height, -0.75f},
+           {0.12f, 0.12f, 1.5f}, pole);
+  AddPiece(scene, "Head", &lamp.transform(), MeshKind::Box, {0.0f, lamps.height - 0.1f, 0.0f},
+           {0.5f, 0.15f, 0.7f}, head);
+  return {place.position.x, lamps.height - 0.25f, place.position.y};
+}
+
+/// Lights at the lamps' places: on the town's own lamp where one hangs there,
+/// else on a lamp built for it; lit at night with a flare and shafts.
 void BuildLamps(engine::Scene& scene, engine::Transform& root, const LampsData& lamps, bool lit,
                 SceneryQuality& quality, const SceneryQualityData& levels) {
   const auto pole = MakeMaterial("Lamp Pole", kPropGrey);
   const auto head = MakeMaterial("Lamp Head", lit ? lamps.color : kLampOff);
   for (std::size_t i = 0; i < lamps.places.size(); ++i) {
-    engine::GameObject& lamp = Place(scene, fmt::format("Lamp {}", i + 1), root, lamps.places[i]);
-    AddPiece(scene, "Pole", &lamp.transform(), MeshKind::Cylinder,
-             {0.0f, lamps.height * 0.5f, 0.0f}, {0.18f, lamps.height * 0.5f, 0.18f}, pole);
-    AddPiece(scene, "Arm", &lamp.transform(), MeshKind::Box, {0.0f, lamps.height, 0.75f},
-             {0.12f, 0.12f, 1.5f}, pole);
-    AddPiece(scene, "Head", &lamp.transform(), MeshKind::Box, {0.0f, lamps.height - 0.1f, 1.5f},
-             {0.5f, 0.15f, 0.7f}, head);
-    engine::GameObject& bulb = scene.CreateGameObject("Light", &lamp.transform());
-    bulb.transform().SetLocalPosition({0.0f, lamps.height - 0.25f, 1.5f});
+    const GroundPose& place = lamps.places[i];
+    Vector3 at;
+    if (engine::Transform* town = TownLampAt(scene, place.position)) {
+      at = town->position() - Vector3{0.0f, 0.2f, 0.0f};
+    } else {
+      at = BuildOwnLamp(scene, root, lamps, place, i, pole, head);
+    }
+    engine::GameObject& bulb = scene.CreateGameObject(fmt::format("Lamp Light {}", i + 1), &root);
+    bulb.transform().SetLocalPosition(at);
     bulb.transform().SetLocalRotation(engine::Euler(90.0f, 0.0f, 0.0f));  // shining down
     auto& light = bulb.AddComponent<engine::Light>(engine::LightType::Spot);
     light.SetColor(lamps.color);
@@ -136,23 +178,20 @@ void BuildLamps(engine::Scene& scene, engine::Transform& root, const LampsData& 
   }
 }
 
-/// The child `name` of the town's root, or null.
-engine::Transform* TownPart(engine::Scene& scene, std::string_view name) {
-  engine::GameObject* town = scene.engine().Find("Town");
-  return town ? town->transform().Find(name) : nullptr;
-}
-
 void BuildFacades(engine::Scene& scene, const FacadeData& data, SceneryQuality& quality,
                   int minimumLevel) {
   engine::Transform* buildings = TownPart(scene, "Buildings");
   if (!buildings) return;
-  std::shared_ptr<engine::Material> facade;
+  // One facade material per wall colour, so buildings alike still draw alike.
+  std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Material>> facades;
   for (engine::Transform* child : buildings->children()) {
     auto* renderer = child->gameObject().GetComponent<engine::MeshRenderer>();
     if (!renderer) continue;
+    Korvane::Scenery::FacadeStyle style;
+    if (renderer->sharedMaterial()) style.wallColor = renderer->sharedMaterial()->color();
+    std::shared_ptr<engine::Material>& facade =
+        facades[{style.wallColor.r, style.wallColor.g, style.wallColor.b}];
     if (!facade) {
-      Korvane::Scenery::FacadeStyle style;
-      if (renderer->sharedMaterial()) style.wallColor = renderer->sharedMaterial()->color();
       style.windowColor = data.windowColor;
       style.interiorColor = data.interiorColor;
       style.spacing = data.windowSpacing;
@@ -166,11 +205,28 @@ void BuildFacades(engine::Scene& scene, const FacadeData& data, SceneryQuality& 
   }
 }
 
-void Dress(engine::GameObject& piece, const RoadLookData& look) {
+void Dress(engine::GameObject& piece, const RoadLookData& look, bool crossingAtStart,
+           bool crossingAtEnd) {
   auto& road = piece.AddComponent<Korvane::Scenery::RoadMaterial>();
   road.asphalt = look.asphalt;
   road.markings = Korvane::Scenery::RoadMarkingsNamed(look.markings)
                       .value_or(Korvane::Scenery::RoadMarkings::None);
+  road.crossingAtStart = crossingAtStart;
+  road.crossingAtEnd = crossingAtEnd;
+}
+
+/// The road (its kind and its x or z) that a piece named "Avenue x=-50" or
+/// "Street z=50" belongs to.
+std::optional<std::pair<std::string, float>> RoadOf(const std::string& name) {
+  for (const auto& [prefix, road] : {std::pair{"Avenue x=", "avenue"}, {"Street z=", "street"}}) {
+    if (!name.starts_with(prefix)) continue;
+    try {
+      return std::pair{std::string(road), std::stof(name.substr(std::string_view(prefix).size()))};
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 void BuildRoadSurfaces(engine::Scene& scene, const TownData& town, const RoadsData& data) {
@@ -180,19 +236,29 @@ void BuildRoadSurfaces(engine::Scene& scene, const TownData& town, const RoadsDa
   for (const AsphaltData& asphalt : data.asphalts) surfaces.asphalts[asphalt.name] = asphalt.color;
   surfaces.lines = {data.lineColor, data.lineWidth, data.dashLength, data.gapLength,
                     data.edgeInset};
-  const auto lookOf = [&](std::string_view road, float at) -> const RoadLookData& {
+  const auto lookOf = [&](const std::string& road, float at) -> const RoadLookData& {
     for (const RoadLookData& piece : data.pieces) {
       if (piece.road == road && piece.at == at) return piece;
     }
     return data.standard;
   };
-  for (const auto& [road, name, places] : {std::tuple{"avenue", "Avenue x={}", &town.avenues},
-                                           {"street", "Street z={}", &town.streets}}) {
-    for (float at : *places) {
-      if (engine::Transform* piece = roads->Find(fmt::format(fmt::runtime(name), at))) {
-        Dress(piece->gameObject(), lookOf(road, at));
-      }
+  // A stretch meets a junction at each end but the town's edge.
+  const RoadLookData junction{"", 0.0f, data.standard.asphalt, "none"};
+  for (engine::Transform* child : roads->children()) {
+    engine::GameObject& piece = child->gameObject();
+    const auto road = RoadOf(piece.name());
+    if (!road) {
+      if (piece.name().starts_with("Junction")) Dress(piece, junction, false, false);
+      continue;
     }
+    const bool avenue = road->first == "avenue";
+    const float half = (avenue ? town.groundSize.y : town.groundSize.x) * 0.5f;
+    const engine::Vector3 centre = child->localPosition();
+    const float middle = avenue ? centre.z : centre.x;
+    const float halfLength = child->localScale().z * 0.5f;
+    constexpr float kEdgeTolerance = 0.01f;
+    Dress(piece, lookOf(road->first, road->second), middle - halfLength > -half + kEdgeTolerance,
+          middle + halfLength < half - kEdgeTolerance);
   }
 }
 

@@ -32,7 +32,9 @@ inline constexpr std::string_view kDepth = "_Depth";
 /// the piece's longer side: a centre line ("_CentreLine": 0 none, 1 dashed
 /// with "_DashLength" marks and "_GapLength" gaps, 2 solid) and, when
 /// "_EdgeLines" is 1, a solid line "_EdgeInset" metres inside each edge;
-/// lines "_LineWidth" metres wide.
+/// lines "_LineWidth" metres wide. With "_CrossingAtStart" or
+/// "_CrossingAtEnd" at 1 a zebra crossing lies across that end (the start
+/// is the piece's -z end) and the centre line stops short of it.
 inline constexpr std::string_view kRoad = "Scenery/Road";
 inline constexpr std::string_view kLineColor = "_LineColor";
 inline constexpr std::string_view kCentreLine = "_CentreLine";
@@ -41,5 +43,7 @@ inline constexpr std::string_view kEdgeInset = "_EdgeInset";
 inline constexpr std::string_view kLineWidth = "_LineWidth";
 inline constexpr std::string_view kDashLength = "_DashLength";
 inline constexpr std::string_view kGapLength = "_GapLength";
+inline constexpr std::string_view kCrossingAtStart = "_CrossingAtStart";
+inline constexpr std::string_view kCrossingAtEnd = "_CrossingAtEnd";
 
 }  // namespace engine::scenery_shaders

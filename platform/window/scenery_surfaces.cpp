@@ -3,11 +3,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <string>
+#include <utility>
 
 #include "platform/core/debug_log.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/light.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/scenery_shaders.hpp"
@@ -39,7 +39,8 @@ void main() {
 }
 )";
 
-// Shared by the surfaces: the inputs and the sun's light.
+// Shared by the surfaces: the inputs, the sun's light with its shadows and
+// the distance fog, as the scene's meshes have them.
 constexpr const char* kFragmentHead = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -51,9 +52,26 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uColor;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uSunViewProjection;
+uniform float uShadowStrength;
+uniform float uShadowOffset;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 vec3 Lit(vec3 base, vec3 normal) {
-  return base * (uAmbient + uLightColor * max(dot(normal, -uLightDirection), 0.0));
+  float diffuse = max(dot(normal, -uLightDirection), 0.0);
+  float sunlit = 1.0;
+  if (uShadowStrength > 0.0 && diffuse > 0.0) {
+    vec4 sun = uSunViewProjection * vec4(vWorld + normal * uShadowOffset, 1.0);
+    vec3 place = sun.xyz / sun.w * 0.5 + 0.5;
+    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, place));
+  }
+  return base * (uAmbient + uLightColor * diffuse * sunlit);
+}
+vec4 Fogged(vec3 color) {
+  float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  return vec4(mix(color, uFogColor, fog * fog), 1.0);
 }
 )";
 
@@ -69,7 +87,7 @@ void main() {
   float ripple = 0.5 + 0.25 * (a + b);
   vec3 base = mix(uColor.rgb, uShallowColor.rgb, ripple);
   float glint = smoothstep(0.82, 1.0, ripple);
-  fragColor = vec4(Lit(base, normalize(vNormal)) + glint * 0.3 * uLightColor, 1.0);
+  fragColor = Fogged(Lit(base, normalize(vNormal)) + glint * 0.3 * uLightColor);
 }
 )";
 
@@ -85,7 +103,7 @@ uniform float uDepth;
 void main() {
   vec3 normal = normalize(vNormal);
   vec3 wall = Lit(uColor.rgb, normal);
-  if (abs(vObjectNormal.y) > 0.5) { fragColor = vec4(wall, 1.0); return; }
+  if (abs(vObjectNormal.y) > 0.5) { fragColor = Fogged(wall); return; }
   bool sideX = abs(vObjectNormal.x) > 0.5;
   vec3 tangentLocal = sideX ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
   float width = sideX ? uScale.z : uScale.x;
@@ -94,12 +112,12 @@ void main() {
   vec2 inGrid = vec2(facade.x + 0.5 * cells.x * uSpacing.x, facade.y - 1.0);
   vec2 cell = floor(inGrid / uSpacing);
   if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, cells))) {
-    fragColor = vec4(wall, 1.0);
+    fragColor = Fogged(wall);
     return;
   }
   vec2 inCell = inGrid - (cell + 0.5) * uSpacing;
   vec2 halfWindow = 0.5 * uWindowSize;
-  if (any(greaterThan(abs(inCell), halfWindow))) { fragColor = vec4(wall, 1.0); return; }
+  if (any(greaterThan(abs(inCell), halfWindow))) { fragColor = Fogged(wall); return; }
   vec3 tangent = normalize(mat3(uModel) * tangentLocal);
   vec3 view = normalize(vWorld - uEye);
   float into = max(-dot(view, normal), 0.05);
@@ -113,7 +131,7 @@ void main() {
     room *= 0.85;  // side walls
   }
   vec3 glass = mix(room * (uAmbient + 0.3 * uLightColor), uWindowColor.rgb, 0.3);
-  fragColor = vec4(glass, 1.0);
+  fragColor = Fogged(glass);
 }
 )";
 
@@ -127,6 +145,13 @@ uniform float uEdgeInset;
 uniform float uLineWidth;
 uniform float uDashLength;
 uniform float uGapLength;
+uniform float uCrossingAtStart;
+uniform float uCrossingAtEnd;
+// Zebra bars across the road, each this wide with an equal gap, this long,
+// starting this far from the junction.
+const float kZebraBar = 0.5;
+const float kZebraLength = 3.0;
+const float kZebraOffset = 1.0;
 float Stripe(float distance, float halfWidth) {
   float blur = max(fwidth(distance), 1e-4);
   return 1.0 - smoothstep(halfWidth - blur, halfWidth + blur, distance);
@@ -140,22 +165,82 @@ void main() {
     float across = alongX ? vLocal.z : vLocal.x;
     float halfRoad = 0.5 * (alongX ? uScale.z : uScale.x);
     float halfLine = 0.5 * uLineWidth;
+    float length = alongX ? uScale.x : uScale.z;
+    float fromStart = along + 0.5 * length;
+    float fromEnd = 0.5 * length - along;
+    float edge = halfRoad - uEdgeInset;
     float paint = 0.0;
-    if (uCentreLine > 0.5) {
-      float dash = uCentreLine > 1.5 ? 1.0 : step(mod(along, uDashLength + uGapLength), uDashLength);
+    // Zebras, and room for them, at the ends that meet a junction.
+    float clear = kZebraOffset + kZebraLength + 1.0;
+    bool zebra = (uCrossingAtStart > 0.5 && fromStart >= kZebraOffset &&
+                  fromStart < kZebraOffset + kZebraLength) ||
+                 (uCrossingAtEnd > 0.5 && fromEnd >= kZebraOffset &&
+                  fromEnd < kZebraOffset + kZebraLength);
+    if (zebra && abs(across) < edge) {
+      paint = step(mod(across + halfRoad, 2.0 * kZebraBar), kZebraBar);
+    }
+    bool nearCrossing = (uCrossingAtStart > 0.5 && fromStart < clear) ||
+                        (uCrossingAtEnd > 0.5 && fromEnd < clear);
+    if (uCentreLine > 0.5 && !nearCrossing) {
+      float dash = uCentreLine > 1.5
+                       ? 1.0
+                       : step(mod(fromStart - clear, uDashLength + uGapLength), uDashLength);
       paint = max(paint, Stripe(abs(across), halfLine) * dash);
     }
     if (uEdgeLines > 0.5) {
-      paint = max(paint, Stripe(abs(abs(across) - (halfRoad - uEdgeInset)), halfLine));
+      paint = max(paint, Stripe(abs(abs(across) - edge), halfLine));
     }
     base = mix(base, uLineColor.rgb, paint);
   }
-  fragColor = vec4(Lit(base, normal), 1.0);
+  fragColor = Fogged(Lit(base, normal));
 }
 )";
 
-// Light from the sky that reaches faces turned away from the sun, as for the scene's meshes.
-constexpr float kAmbient = 0.45f;
+/// The sun, its shadows and the fog as the scene's mesh program has them
+/// for this render, so the surfaces match what stands beside them.
+void ShareSceneLight(GLuint scene, GLuint own) {
+  enum class Kind { Float, Vec2, Vec3, Mat4, Sampler };
+  constexpr std::pair<const char*, Kind> kShared[] = {
+      {"uLightDirection", Kind::Vec3},  {"uLightColor", Kind::Vec3},
+      {"uAmbient", Kind::Vec3},         {"uFogColor", Kind::Vec3},
+      {"uFogRange", Kind::Vec2},        {"uSunViewProjection", Kind::Mat4},
+      {"uShadowStrength", Kind::Float}, {"uShadowOffset", Kind::Float},
+      {"uShadowMap", Kind::Sampler},
+  };
+  for (const auto& [name, kind] : kShared) {
+    const GLint from = glGetUniformLocation(scene, name);
+    const GLint to = glGetUniformLocation(own, name);
+    if (to < 0) continue;
+    if (from < 0) {
+      if (kind == Kind::Float) glUniform1f(to, 0.0f);  // no shadows
+      continue;
+    }
+    GLfloat value[16] = {};
+    GLint unit = 0;
+    switch (kind) {
+      case Kind::Float:
+        glGetUniformfv(scene, from, value);
+        glUniform1f(to, value[0]);
+        break;
+      case Kind::Vec2:
+        glGetUniformfv(scene, from, value);
+        glUniform2fv(to, 1, value);
+        break;
+      case Kind::Vec3:
+        glGetUniformfv(scene, from, value);
+        glUniform3fv(to, 1, value);
+        break;
+      case Kind::Mat4:
+        glGetUniformfv(scene, from, value);
+        glUniformMatrix4fv(to, 1, GL_FALSE, value);
+        break;
+      case Kind::Sampler:
+        glGetUniformiv(scene, from, &unit);
+        glUniform1i(to, unit);
+        break;
+    }
+  }
+}
 
 void Uniform(GLuint program, std::string_view name, const Color& color) {
   glUniform4f(glGetUniformLocation(program, std::string(name).c_str()), color.r, color.g, color.b,
@@ -198,9 +283,6 @@ void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* n
   shader.viewProjection = glGetUniformLocation(id, "uViewProjection");
   shader.scale = glGetUniformLocation(id, "uScale");
   shader.eye = glGetUniformLocation(id, "uEye");
-  shader.lightDirection = glGetUniformLocation(id, "uLightDirection");
-  shader.lightColor = glGetUniformLocation(id, "uLightColor");
-  shader.ambient = glGetUniformLocation(id, "uAmbient");
   shader.color = glGetUniformLocation(id, "uColor");
 }
 
@@ -250,7 +332,8 @@ void ScenerySurfaces::SetMaterial(Kind kind, const Material& material) const {
       Uniform(id, UniformOf(names::kLineColor), material.GetColor(names::kLineColor));
       for (const std::string_view property :
            {names::kCentreLine, names::kEdgeLines, names::kEdgeInset, names::kLineWidth,
-            names::kDashLength, names::kGapLength}) {
+            names::kDashLength, names::kGapLength, names::kCrossingAtStart,
+            names::kCrossingAtEnd}) {
         Uniform(id, UniformOf(property), material.GetFloat(property));
       }
       break;
@@ -260,20 +343,10 @@ void ScenerySurfaces::SetMaterial(Kind kind, const Material& material) const {
 }
 
 void ScenerySurfaces::Draw(const Camera& camera, const Matrix4x4& viewProjection,
-                           bool invertCulling) {
-  // The sun as the scene's meshes see it: the brightest directional light.
-  const Light* sun = nullptr;
+                           bool invertCulling, GLuint sceneProgram) {
   bool any = false;
   for (const auto& kept : kept_) any = any || !kept.empty();
   if (!any) return;
-  for (const Light* light : engine_.FindObjectsOfType<Light>()) {
-    if (light->type() != LightType::Directional) continue;
-    if (!sun || light->intensity() > sun->intensity()) sun = light;
-  }
-  const Vector3 direction = sun ? glm::normalize(sun->transform().forward()) : Vector3{0, -1, 0};
-  const float strength = sun ? sun->intensity() * (1.0f - kAmbient) : 0.0f;
-  const Color lightColor = sun ? sun->color() : Color::black();
-  const float ambient = sun ? kAmbient : 1.0f;
   const Vector3 eye = camera.transform().position();
 
   for (int kind = 0; kind < kKinds; ++kind) {
@@ -283,10 +356,7 @@ void ScenerySurfaces::Draw(const Camera& camera, const Matrix4x4& viewProjection
     glUseProgram(shader.program.get());
     glUniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(shader.eye, eye.x, eye.y, eye.z);
-    glUniform3f(shader.lightDirection, direction.x, direction.y, direction.z);
-    glUniform3f(shader.lightColor, lightColor.r * strength, lightColor.g * strength,
-                lightColor.b * strength);
-    glUniform3f(shader.ambient, ambient, ambient, ambient);
+    ShareSceneLight(sceneProgram, shader.program.get());
     const Material* current = nullptr;
     for (const MeshRenderer* renderer : renderers) {
       const Material& material = *renderer->sharedMaterial();

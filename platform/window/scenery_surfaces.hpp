@@ -16,7 +16,7 @@ class MeshRenderer;
 
 /// Draws the renderers whose material has a scenery shader (water, parallax
 /// facades, roads with markings: see scenery_shaders.hpp), lit by the
-/// scene's sun as the scene's other meshes are. The scene renderer hands
+/// scene's sun, shadowed and fogged as the scene's other meshes are. The scene renderer hands
 /// every camera's renderers through Take, which keeps those for Draw and
 /// returns the rest; with none of them in a scene it only looks at each
 /// material's shader name.
@@ -29,9 +29,12 @@ class ScenerySurfaces {
   /// The renderers of `seen` with the standard shader; the others are kept
   /// for the next Draw.
   [[nodiscard]] std::vector<MeshRenderer*> Take(const std::vector<MeshRenderer*>& seen);
-  /// Draws what Take kept, into the framebuffer bound, depth-tested. Leaves
-  /// no program bound.
-  void Draw(const Camera& camera, const Matrix4x4& viewProjection, bool invertCulling);
+  /// Draws what Take kept, into the framebuffer bound, depth-tested, with
+  /// the light, shadow and fog settings `sceneProgram` (the scene's mesh
+  /// program) was given for this render; the shadow map stays bound to its
+  /// unit. Leaves no program bound.
+  void Draw(const Camera& camera, const Matrix4x4& viewProjection, bool invertCulling,
+            GLuint sceneProgram);
 
  private:
   struct Shader {
@@ -40,9 +43,6 @@ class ScenerySurfaces {
     GLint viewProjection = -1;
     GLint scale = -1;
     GLint eye = -1;
-    GLint lightDirection = -1;
-    GLint lightColor = -1;
-    GLint ambient = -1;
     GLint color = -1;
   };
   enum Kind { kWater, kFacade, kRoad, kKinds };

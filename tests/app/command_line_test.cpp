@@ -70,6 +70,8 @@ struct HelpCase {
   std::vector<std::string> shown;
 };
 
+void PrintTo(const HelpCase& test, std::ostream* out) { *out << test.name; }
+
 class HelpTest : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpTest, NamesTheProgramAndTheKindOfEachValue) {
@@ -96,7 +98,7 @@ const HelpCase kHelpCases[] = {
      {"play", "--help"},
      {"Usage: busdrive play [OPTIONS]", "--size WxH", "--screenshot FILE", "--frames N",
       "--save-dir DIR"}},
-    {"Validate", {"validate", "--help"}, {"Usage: busdrive validate [OPTIONS] [FILE]"}},
+    {"Validate", {"validate", "--help"}, {"Usage: busdrive validate [OPTIONS] [FILE...]"}},
     {"SaveDump", {"save", "dump", "--help"}, {"Usage: busdrive save dump", "--save-dir DIR"}},
 };
 
@@ -109,6 +111,8 @@ struct UsageCase {
   /// The first line on stderr, in full.
   std::string message;
 };
+
+void PrintTo(const UsageCase& test, std::ostream* out) { *out << test.name; }
 
 class UsageErrorTest : public ::testing::TestWithParam<UsageCase> {};
 
@@ -158,9 +162,12 @@ const UsageCase kUsageCases[] = {
      "busdrive save: unknown command \"frob\"; the commands are dump, check"},
     {"UnknownCommand",
      {"frob"},
-     "busdrive: unknown command \"frob\"; the commands are save, demo, play, validate"},
+     "busdrive: unknown command \"frob\"; the commands are save, demo, play, replay, validate"},
     {"MissingSaveCommand", {"save"}, "busdrive save: a command is needed: dump, check"},
     {"UnknownOption", {"--frob"}, "busdrive: The following argument was not expected: --frob"},
+    {"CipherConfigThatIsAFolder",
+     {"--cipher-config", "/", "save", "check"},
+     "busdrive save check: --cipher-config: cipher settings /: is not a regular file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, UsageErrorTest, ::testing::ValuesIn(kUsageCases),
@@ -183,6 +190,8 @@ struct FolderCase {
   std::optional<std::string> variable;
   std::optional<std::string> folder;
 };
+
+void PrintTo(const FolderCase& test, std::ostream* out) { *out << test.name; }
 
 class DemoSaveFolderTest : public ::testing::TestWithParam<FolderCase> {};
 

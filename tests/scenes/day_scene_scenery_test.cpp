@@ -37,7 +37,7 @@ TEST_F(DaySceneSceneryTest, EachRoadPieceHasTheAsphaltAndMarkingsOfTheData) {
     float centreLine;
     float edgeLines;
   };
-  const engine::Color standard{0.18f, 0.18f, 0.2f, 1.0f};
+  const engine::Color standard{0.22f, 0.22f, 0.24f, 1.0f};
   for (const Case& c :
        {Case{"Avenue x=-50", standard, 1.0f, 1.0f}, Case{"Street z=50", standard, 1.0f, 1.0f},
         Case{"Avenue x=-150", {0.27f, 0.27f, 0.28f, 1.0f}, 0.0f, 1.0f},
@@ -52,7 +52,44 @@ TEST_F(DaySceneSceneryTest, EachRoadPieceHasTheAsphaltAndMarkingsOfTheData) {
     EXPECT_EQ(road.GetFloat(shaders::kDashLength), 3.0f);
     EXPECT_EQ(road.GetFloat(shaders::kGapLength), 6.0f);
   }
+  // Every stretch of a road, and the junctions between them.
+  const engine::Transform* roads = engine().Find("Town")->transform().Find("Roads");
+  ASSERT_NE(roads, nullptr);
+  int stretches = 0;
+  int junctions = 0;
+  for (const engine::Transform* piece : roads->children()) {
+    const engine::Material& road =
+        *piece->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(road.shader(), shaders::kRoad) << piece->gameObject().name();
+    const std::string& name = piece->gameObject().name();
+    if (name == "Avenue x=-150") {
+      ++stretches;
+      EXPECT_EQ(road.GetFloat(shaders::kCentreLine), 0.0f);
+    } else if (name.starts_with("Junction")) {
+      ++junctions;
+      EXPECT_EQ(road.GetFloat(shaders::kEdgeLines), 0.0f) << "a junction is plain asphalt";
+      EXPECT_EQ(road.color(), standard);
+    }
+  }
+  EXPECT_EQ(stretches, 5) << "from the edge through four crossings to the edge";
+  EXPECT_EQ(junctions, 16);
   EXPECT_EQ(Problems(), "");
+}
+
+TEST_F(DaySceneSceneryTest, StretchesBetweenJunctionsHaveZebraCrossingsAtBothEndsOnly) {
+  ASSERT_NO_FATAL_FAILURE(Load());
+  const engine::Transform* roads = engine().Find("Town")->transform().Find("Roads");
+  ASSERT_NE(roads, nullptr);
+  for (const engine::Transform* piece : roads->children()) {
+    if (piece->gameObject().name() != "Avenue x=50") continue;
+    const engine::Material& road =
+        *piece->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial();
+    // Along the avenue (z): the first stretch starts at the town's edge, the last ends there.
+    const float z = piece->position().z;
+    SCOPED_TRACE(z);
+    EXPECT_EQ(road.GetFloat(shaders::kCrossingAtStart), z < -155.0f ? 0.0f : 1.0f);
+    EXPECT_EQ(road.GetFloat(shaders::kCrossingAtEnd), z > 155.0f ? 0.0f : 1.0f);
+  }
 }
 
 TEST_F(DaySceneSceneryTest, TheTownHasItsPondPropsFacadesAndASunFlareByDay) {
@@ -75,11 +112,10 @@ TEST_F(DaySceneSceneryTest, TheTownHasItsPondPropsFacadesAndASunFlareByDay) {
   EXPECT_EQ(effects.flares()[0]->GetComponent<engine::Light>()->type(),
             engine::LightType::Directional);
   EXPECT_TRUE(effects.shafts().empty()) << "the lamps are off by day";
-  engine::GameObject* lamp = engine().Find("Lamp 1");
+  engine::GameObject* lamp = engine().Find("Lamp Light 1");
   ASSERT_NE(lamp, nullptr);
-  EXPECT_EQ(
-      lamp->transform().Find("Light")->gameObject().GetComponent<engine::Light>()->intensity(),
-      0.0f);
+  EXPECT_EQ(lamp->GetComponent<engine::Light>()->intensity(), 0.0f);
+  EXPECT_EQ(engine().Find("Lamp 1"), nullptr) << "the light hangs under the town's own lamp";
 }
 
 TEST_F(DaySceneSceneryTest, AtTheLowestQualityTheCostlyEffectsAreOff) {

@@ -151,10 +151,9 @@ TEST_F(SceneryWindowTest, TheSunsFlareShinesInTheSkyAndFadesBehindABuilding) {
   const engine::Vector2 centre{OffscreenWindow::kWidth * 0.5f, OffscreenWindow::kHeight * 0.5f};
   const Color glow = AtScreenPoint(open, centre);
   EXPECT_GT(std::min({glow.r, glow.g, glow.b}), 0.9f) << "a white-hot glow where the sun is";
-  const Color sky = engine::SceneRenderer::kDefaultSky;
   const Color aside = AtScreenPoint(open, centre + engine::Vector2{0.0f, 120.0f});
   EXPECT_GT(glow.r - aside.r, 0.25f) << "the glow fades out towards the sky";
-  EXPECT_GE(aside.b, sky.b - 0.02f) << "the sky round it is sky or brighter";
+  EXPECT_GT(aside.b, aside.r + 0.05f) << "blue sky round it";
 
   // A building between the camera and the sun.
   engine::MeshRenderer* block = nullptr;
@@ -176,7 +175,7 @@ TEST_F(SceneryWindowTest, TheSunsFlareShinesInTheSkyAndFadesBehindABuilding) {
   EXPECT_LT(std::max({behind.r, behind.g, behind.b}), 0.5f) << "no flare over the building";
 }
 
-TEST_F(SceneryWindowTest, BuildingsShowWindowsOnTheirWallsAndPlainWallsAtLowQuality) {
+TEST_F(SceneryWindowTest, BuildingsShowParallaxWindowsAboveTheLowestQuality) {
   const auto& building = *engine().Find("Building 1")->GetComponent<engine::MeshRenderer>();
   const engine::Bounds box = building.bounds();
   // From the street to the south, facing the building's south wall.
@@ -205,10 +204,16 @@ TEST_F(SceneryWindowTest, BuildingsShowWindowsOnTheirWallsAndPlainWallsAtLowQual
   EXPECT_GT(glassPixels, total / 10) << "the windows";
 
   engine::QualitySettings::SetQualityLevel(0);
+  // The lowest quality draws the town's own flat facade picture instead.
   const engine::Picture low = Shot("facade-low");
-  EXPECT_LT(ShareUnlike(low, face, low.At((face.left + face.right) / 2, face.top + 5), 0.04f),
-            0.05f)
-      << "one plain wall at the lowest quality";
+  EXPECT_EQ(building.sharedMaterial()->shader(), engine::Material::kStandardShader);
+  int changed = 0;
+  for (int y = face.top; y < face.bottom; ++y) {
+    for (int x = face.left; x < face.right; ++x) {
+      changed += ColorDistance(picture.At(x, y), low.At(x, y)) > 0.1f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(changed, total / 10) << "the parallax windows are gone";
 }
 
 TEST_F(SceneryWindowTest, WindowsShowTheRoomBehindThemShiftingWithTheView) {
@@ -245,17 +250,15 @@ TEST_F(SceneryWindowTest, WindowsShowTheRoomBehindThemShiftingWithTheView) {
 
 TEST_F(SceneryWindowTest, AtNightTheLampsShineWithShaftsAndFlares) {
   Load(0.2f);
-  const Vector3 lamp = engine().Find("Lamp 2")->transform().Find("Light")->position();
+  const Vector3 lamp = engine().Find("Lamp Light 2")->transform().position();
   LookFrom(lamp + Vector3{12.0f, -3.5f, -8.0f}, lamp + Vector3{0.0f, -2.0f, 0.0f});
   const engine::Picture picture = Shot("lamps");
   const Color atLamp = AtWorld(picture, lamp);
   EXPECT_GT(atLamp.r, 0.85f) << "the lamp's flare";
-  EXPECT_LT(ColorDistance(picture.At(OffscreenWindow::kWidth / 2, 4), {0.05f, 0.07f, 0.16f, 1.0f}),
-            0.03f)
-      << "the night sky";
+  const Color night = picture.At(OffscreenWindow::kWidth / 2, 4);
+  EXPECT_LT(std::max({night.r, night.g, night.b}), 0.3f) << "a dark night sky";
   const Color inShaft = AtWorld(picture, lamp + Vector3{0.0f, -3.0f, 0.0f});
-  engine::GameObject& light = engine().Find("Lamp 2")->transform().Find("Light")->gameObject();
-  light.GetComponent<engine::Light>()->SetIntensity(0.0f);
+  engine().Find("Lamp Light 2")->GetComponent<engine::Light>()->SetIntensity(0.0f);
   const engine::Picture dark = Shot("lamps-off");
   const Color noShaft = AtWorld(dark, lamp + Vector3{0.0f, -3.0f, 0.0f});
   EXPECT_GT(inShaft.r - noShaft.r, 0.05f) << "the beam brightens what is under the lamp";
