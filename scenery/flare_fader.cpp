@@ -1,5 +1,7 @@
 #include "scenery/flare_fader.hpp"
 
+#include "platform/render/render_system.hpp"
+
 #include <algorithm>
 
 #include <glm/glm.hpp>
@@ -26,6 +28,10 @@ void FlareFader::Update() {
   const float dt = engine::Time::deltaTime();
   auto* flare = GetComponent<engine::LensFlare>();
   if (dt == 0.0f || !flare) return;
+  // A flare is seen only in a drawn picture: with no front end drawing (the
+  // headless game) the line of sight is not worth a look-up every frame.
+  const auto* drawing = engine().FindSystem<engine::RenderSystem>();
+  if (drawing == nullptr || drawing->cameraRendered.listenerCount() == 0) return;
   const auto* light = GetComponent<engine::Light>();
   const engine::Camera* eye = engine::Camera::main();
   hidden_ = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/render_system.hpp"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include <memory>
@@ -215,10 +217,13 @@ TEST(SegmentMeetsBox, CutsTouchesAndMisses) {
   }
 }
 
-/// A camera at the origin looking north, and a sun low in the north behind it.
+/// A camera at the origin looking north, a sun low in the north behind it,
+/// and a stand-in for the front end that draws what the camera sees.
 class FlareTest : public SceneryTest {
  protected:
   void SetUp() override {
+    drawn = engine.System<engine::RenderSystem>().cameraRendered.Subscribe(
+        [](engine::Camera&, const std::vector<engine::MeshRenderer*>&) {});
     engine.Build([&] {
       engine::GameObject& eye = Create("Eye");
       eye.SetTag(engine::Camera::kMainCameraTag);
@@ -246,10 +251,18 @@ class FlareTest : public SceneryTest {
     return *made;
   }
 
+  engine::Connection drawn;
   engine::Light* light = nullptr;
   engine::LensFlare* flare = nullptr;
   FlareFader* fader = nullptr;
 };
+
+// Headless nothing is drawn, so no flare is looked at: its fade stays put.
+TEST_F(FlareTest, WithNothingDrawingTheFlareIsLeftAsItIs) {
+  drawn.Disconnect();
+  StepSeconds(0.3f);
+  EXPECT_EQ(flare->visibility, 0.0f);
+}
 
 TEST_F(FlareTest, AFlareInSightFadesInAndOneBehindABuildingFadesOut) {
   StepSeconds(0.1f);
