@@ -201,7 +201,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   }
   glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
   const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  const bool sky = Clear(camera, viewProjection);
+  const bool sky = Clear(camera);
 
   glUseProgram(program_.get());
   glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -222,8 +222,16 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   const bool invert = engine_.System<RenderSystem>().invertCulling();
   bool blending = false;
   std::size_t first = 0;
+  // The sky goes behind the opaque things, where they left the far depth.
+  const auto paintSky = [&] {
+    if (!sky || camera.orthographic()) return;
+    skyGradient_.Draw(glm::inverse(viewProjection), eye, skyColor_);
+    glUseProgram(program_.get());
+    glEnable(GL_CULL_FACE);
+  };
   for (const engine::DrawBatch& batch : batches) {
     if (batch.transparent && !blending) {
+      paintSky();
       blending = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -236,6 +244,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
     DrawInstances(batch, first);
     first += batch.instances.size();
   }
+  if (!blending) paintSky();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -261,8 +270,7 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   shadowMap_.BeginCasters(sunViewProjection_);
   std::size_t first = 0;
   for (const engine::DrawBatch& batch : batches) {
-    // See-through things let the sun through.
-    if (!batch.transparent) DrawInstances(batch, first);
+    if (batch.castsShadow) DrawInstances(batch, first);
     first += batch.instances.size();
   }
   shadowMap_.EndCasters();
@@ -274,7 +282,7 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   return true;
 }
 
-bool SceneRenderer::Clear(Camera& camera, const Matrix4x4& viewProjection) {
+bool SceneRenderer::Clear(Camera& camera) {
   Color color = camera.backgroundColor();
   GLbitfield mask = GL_DEPTH_BUFFER_BIT;
   bool sky = false;
@@ -299,9 +307,6 @@ bool SceneRenderer::Clear(Camera& camera, const Matrix4x4& viewProjection) {
   glClearColor(color.r, color.g, color.b, color.a);
   glDepthMask(GL_TRUE);
   glClear(mask);
-  if (sky && !camera.orthographic()) {
-    skyGradient_.Draw(glm::inverse(viewProjection), camera.transform().position(), skyColor_);
-  }
   return sky;
 }
 

@@ -73,7 +73,7 @@ class SceneRenderer {
   bool DrawShadows(const Camera& camera, const Light& sun,
                    const std::vector<engine::DrawBatch>& batches);
   /// Clears as the camera asks; true when it cleared to the sky.
-  bool Clear(Camera& camera, const Matrix4x4& viewProjection);
+  bool Clear(Camera& camera);
   void SetFog(const Camera& camera, bool sky);
   [[nodiscard]] const Light* Sun() const;
   void SetLight(const Light* sun);
