@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
 #include "platform/render/color.hpp"
+#include "platform/render/mesh.hpp"
 #include "platform/window/draw_batches.hpp"
 #include "platform/window/gl_resources.hpp"
 #include "platform/window/shadow_map.hpp"
@@ -90,7 +91,7 @@ class SceneRenderer {
   Uniforms uniforms_;
   gl::Buffer instances_;
   std::vector<InstanceVertex> instanceData_;
-  std::array<MeshBuffers, 5> meshes_;
+  std::array<MeshBuffers, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;
   Matrix4x4 sunViewProjection_{1.0f};
   SkyGradient skyGradient_;
