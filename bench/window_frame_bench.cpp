@@ -13,6 +13,7 @@
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
+#include "platform/app/quality_settings.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
@@ -23,7 +24,9 @@ using Korvane::Game::GameController;
 
 constexpr float kFrameSeconds = 0.02f;
 
-void BM_WindowFrameWhileDriving(benchmark::State& state) {
+/// `quality`: the quality level to play at, the lowest (0) up; below 0 the
+/// highest, where the game starts.
+void PlayFrames(benchmark::State& state, int quality) {
   const engine::QuietConsole quiet;
   busdrive::HeadlessSession session;
   engine::WindowOptions options;
@@ -37,6 +40,7 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
   }
   engine::FrontEnd frontEnd(session.engine(), *window);
   busdrive::LoadDayScene(session.engine());
+  if (quality >= 0) engine::QualitySettings::SetQualityLevel(quality);
   busdrive::AddAutopilot(session.engine());
   // Boarding, then a few seconds into the drive, with the HUD up.
   session.RunUntil(
@@ -54,7 +58,15 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_WindowFrameWhileDriving(benchmark::State& state) { PlayFrames(state, -1); }
 BENCHMARK(BM_WindowFrameWhileDriving)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
+
+// The same at the lowest quality level: no shadows.
+void BM_WindowFrameWhileDrivingAtTheLowestQuality(benchmark::State& state) { PlayFrames(state, 0); }
+BENCHMARK(BM_WindowFrameWhileDrivingAtTheLowestQuality)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600)
     ->UseRealTime();

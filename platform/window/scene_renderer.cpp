@@ -1,6 +1,7 @@
 #include "platform/window/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -28,7 +29,10 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uSunViewProjection;
+uniform float uShadowOffset;
 out vec3 vWorld;
+out vec3 vSun;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -44,23 +48,26 @@ void main() {
   vEmission = aEmission.rgb;
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  // Where the sun's shadow map sees this corner, moved a little along the
+  // normal so that a surface does not shade itself.
+  vec3 outward = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
+  vec4 sun = uSunViewProjection * vec4(world.xyz + outward * uShadowOffset, 1.0);
+  vSun = sun.xyz / sun.w * 0.5 + 0.5;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Sunlight reaches a point the shadow map's depth says the sun sees; the
-// lookup moves a little along the normal so a surface does not shade itself.
+// Sunlight reaches a point the shadow map's depth says the sun sees.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
+in vec3 vSun;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uSunViewProjection;
 uniform float uShadowStrength;
-uniform float uShadowOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -73,9 +80,7 @@ void main() {
   float diffuse = max(dot(normal, -uLightDirection), 0.0);
   float sunlit = 1.0;
   if (uShadowStrength > 0.0 && diffuse > 0.0) {
-    vec4 sun = uSunViewProjection * vec4(vWorld + normal * uShadowOffset, 1.0);
-    vec3 place = sun.xyz / sun.w * 0.5 + 0.5;
-    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, place));
+    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vSun));
   }
   vec4 base = texture(uTexture, vUv) * vColor;
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * sunlit) + vEmission;
@@ -108,6 +113,13 @@ void CopyColor(const Color& color, float (&to)[4]) {
   to[3] = color.a;
 }
 
+/// The radius of a sphere round a mesh's box, per unit of its scaled axes'
+/// combined length (the square root of their squared lengths' sum).
+float MeshReach(MeshKind kind) {
+  const Vector3 extents = LocalBounds(kind).extents;
+  return std::max({extents.x, extents.y, extents.z});
+}
+
 }  // namespace
 
 void SceneRenderer::PointInstances(std::size_t first) {
@@ -125,7 +137,10 @@ void SceneRenderer::PointInstances(std::size_t first) {
 }
 
 SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
-    : engine_(engine), textures_(textures), instances_(gl::MakeBuffer()) {
+    : engine_(engine),
+      textures_(textures),
+      instances_(gl::MakeBuffer()),
+      casters_(gl::MakeBuffer()) {
   std::string error;
   program_ = gl::BuildProgram(kVertexShader, kFragmentShader, error);
   if (!program_) {
@@ -241,7 +256,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
     // a mirroring model matrix and a mirror's render flip them once more each.
     glFrontFace((batch.mirrored != invert) ? GL_CCW : GL_CW);
     glBindTexture(GL_TEXTURE_2D, textures_.Resolve(batch.texture));
-    DrawInstances(batch, first);
+    DrawInstances(batch.mesh, instances_, first, batch.instances.size());
     first += batch.instances.size();
   }
   if (!blending) paintSky();
@@ -267,12 +282,39 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   sunViewProjection_ =
       SunViewProjection(sun.transform().forward(), focus, kShadowHalfExtent, shadowMap_.size());
 
-  shadowMap_.BeginCasters(sunViewProjection_);
-  std::size_t first = 0;
+  // Only casters that reach the map's square: the view holds far more.
+  casterData_.clear();
+  struct Run {
+    MeshKind mesh;
+    std::size_t first;
+    std::size_t count;
+  };
+  std::vector<Run> runs;
   for (const engine::DrawBatch& batch : batches) {
-    if (batch.castsShadow) DrawInstances(batch, first);
-    first += batch.instances.size();
+    if (!batch.castsShadow) continue;
+    const float reach = MeshReach(batch.mesh);
+    Run run{batch.mesh, casterData_.size(), 0};
+    for (const MeshInstance& instance : batch.instances) {
+      const Matrix4x4& m = instance.localToWorld;
+      const float radius = reach * std::sqrt(glm::dot(Vector3{m[0]}, Vector3{m[0]}) +
+                                             glm::dot(Vector3{m[1]}, Vector3{m[1]}) +
+                                             glm::dot(Vector3{m[2]}, Vector3{m[2]}));
+      const Vector4 at = sunViewProjection_ * m[3];
+      const float margin = 1.0f + radius / kShadowHalfExtent;
+      if (std::abs(at.x) > margin || std::abs(at.y) > margin) continue;
+      InstanceVertex& vertex = casterData_.emplace_back();
+      std::copy_n(glm::value_ptr(m), 16, vertex.model);
+      ++run.count;
+    }
+    if (run.count > 0) runs.push_back(run);
   }
+  glBindBuffer(GL_ARRAY_BUFFER, casters_.get());
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(casterData_.size() * sizeof(InstanceVertex)),
+               casterData_.data(), GL_STREAM_DRAW);
+
+  shadowMap_.BeginCasters(sunViewProjection_);
+  for (const Run& run : runs) DrawInstances(run.mesh, casters_, run.first, run.count);
   shadowMap_.EndCasters();
   glUseProgram(program_.get());
   glUniformMatrix4fv(uniforms_.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
@@ -362,13 +404,14 @@ void SceneRenderer::UploadInstances(const std::vector<engine::DrawBatch>& batche
                instanceData_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawInstances(const engine::DrawBatch& batch, std::size_t first) {
-  const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
+void SceneRenderer::DrawInstances(MeshKind kind, const gl::Buffer& buffer, std::size_t first,
+                                  std::size_t count) {
+  const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(kind)];
   glBindVertexArray(mesh.vertexArray.get());
-  glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
   PointInstances(first);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(batch.instances.size()));
+                          static_cast<GLsizei>(count));
 }
 
 }  // namespace engine

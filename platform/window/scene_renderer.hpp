@@ -80,8 +80,8 @@ class SceneRenderer {
   void SetLight(const Light* sun);
   /// Puts every batch's instances into the stream buffer, one after another.
   void UploadInstances(const std::vector<engine::DrawBatch>& batches);
-  /// Draws the batch whose instances start at `first` in the stream buffer.
-  void DrawInstances(const engine::DrawBatch& batch, std::size_t first);
+  /// Draws `count` instances of `kind` from instance `first` on in `buffer`.
+  void DrawInstances(MeshKind kind, const gl::Buffer& buffer, std::size_t first, std::size_t count);
   /// Points the bound vertex array's instance attributes at instance `first` on.
   static void PointInstances(std::size_t first);
 
@@ -91,6 +91,8 @@ class SceneRenderer {
   Uniforms uniforms_;
   gl::Buffer instances_;
   std::vector<InstanceVertex> instanceData_;
+  gl::Buffer casters_;
+  std::vector<InstanceVertex> casterData_;
   std::array<MeshBuffers, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;
   Matrix4x4 sunViewProjection_{1.0f};
