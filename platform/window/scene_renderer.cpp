@@ -35,8 +35,9 @@ out vec3 vWorld;
 out vec3 vSun;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
+// Colours are the instance's own: flat, so nothing interpolates them.
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
   // Cofactors turn normals as the inverse transpose does, and stay finite
   // for a scale of zero; the determinant's sign keeps mirrored ones outward.
@@ -63,8 +64,8 @@ in vec3 vWorld;
 in vec3 vSun;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
