@@ -93,4 +93,16 @@ BENCHMARK(BM_WindowFrameScenery)
     ->Iterations(600)
     ->UseRealTime();
 
+// The same at the lowest quality level: no shadows.
+void BM_WindowFrameWhileDrivingAtTheLowestQuality(benchmark::State& state) {
+  FramesWhileDriving(state, [](engine::Engine& engine) {
+    busdrive::LoadDayScene(engine);
+    engine::QualitySettings::SetQualityLevel(0);
+  });
+}
+BENCHMARK(BM_WindowFrameWhileDrivingAtTheLowestQuality)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
+
 }  // namespace

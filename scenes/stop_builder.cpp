@@ -112,11 +112,16 @@ engine::GameObject& AddPassengers(engine::Scene& scene, engine::Transform& stop,
 
 /// A shelter of 4 x 1.5 x 2.5 m behind the waiting passengers: glass back
 /// and sides on posts, a roof, a bench, and the stop's sign on its pole.
-void AddShelter(engine::Scene& scene, engine::Transform& stop, const BayData& bay,
-                const Materials& m) {
-  engine::GameObject& shelter = scene.CreateGameObject("Shelter", &stop);
-  shelter.transform().SetLocalPosition(
-      {bay.width * 0.5f + kKerbDistance + kShelterDistance, kPavementHeight, 0.0f});
+/// It stands beside the stop's object, not under it, so it stays when the
+/// game hides a stop.
+void AddShelter(engine::Scene& scene, engine::Transform& parent, engine::Transform& stop,
+                const BayData& bay, const Materials& m) {
+  engine::GameObject& shelter =
+      scene.CreateGameObject(stop.gameObject().name() + " Shelter", &parent);
+  shelter.transform().SetPositionAndRotation(
+      stop.TransformPoint(
+          {bay.width * 0.5f + kKerbDistance + kShelterDistance, kPavementHeight, 0.0f}),
+      stop.rotation());
   engine::Transform& at = shelter.transform();
   const float back = kShelterDepth * 0.5f;
   const float end = kShelterLength * 0.5f;
@@ -156,7 +161,7 @@ Korvane::Game::BusStop& BuildStop(engine::Scene& scene, engine::Transform& paren
   AddVolumes(scene, stop, bay);
   const Materials materials;
   stop.passengers = AddPassengers(scene, object.transform(), bay, materials);
-  AddShelter(scene, object.transform(), bay, materials);
+  AddShelter(scene, parent, object.transform(), bay, materials);
 
   const auto beacon = MakeMaterial("Start Icon", {1.0f, 0.85f, 0.1f, 1.0f});
   engine::GameObject& icon =

@@ -220,9 +220,13 @@ class TownPainter {
               const Vector3 foot = OnRoad(avenue, offset, side * verge, along, 0.0f);
               AddPiece(scene_, "Tree Trunk", &furniture.transform(), MeshKind::Cylinder,
                        foot + Vector3{0.0f, 1.3f, 0.0f}, {0.3f, 1.3f, 0.3f}, bark);
-              AddPiece(scene_, "Tree Crown", &furniture.transform(), MeshKind::Sphere,
-                       foot + Vector3{0.0f, 2.4f + size * 0.45f, 0.0f}, Vector3{size},
+              // Low-poly pines: two cones, the upper one smaller.
+              AddPiece(scene_, "Tree Crown", &furniture.transform(), MeshKind::Cone,
+                       foot + Vector3{0.0f, 1.6f + size * 0.6f, 0.0f}, {size, size * 1.2f, size},
                        leaves[planted % 2]);
+              AddPiece(scene_, "Tree Top", &furniture.transform(), MeshKind::Cone,
+                       foot + Vector3{0.0f, 1.6f + size * 1.35f, 0.0f},
+                       {size * 0.7f, size * 0.9f, size * 0.7f}, leaves[planted % 2]);
               ++planted;
             }
             for (float along = span.from + kLampSpacing * 0.5f; along < span.to;

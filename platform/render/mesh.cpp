@@ -6,6 +6,7 @@ Bounds LocalBounds(MeshKind kind) {
   switch (kind) {
     case MeshKind::Box:
     case MeshKind::Sphere:
+    case MeshKind::Cone:
       return {Vector3{0.0f}, Vector3{0.5f}};
     case MeshKind::Cylinder:
       return {Vector3{0.0f}, Vector3{0.5f, 1.0f, 0.5f}};

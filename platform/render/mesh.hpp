@@ -22,7 +22,11 @@ struct Bounds {
 ///   Plane    10 x 10 in x and z, facing +y
 ///   Quad     1 x 1 in x and y, facing -z
 ///   Sphere   diameter 1
-enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere };
+///   Cone     diameter 1 at its base (y = -0.5), its tip at y = 0.5; eight
+///            flat sides, for low-poly trees and traffic cones
+enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere, Cone };
+/// How many kinds there are.
+inline constexpr int kMeshKindCount = 6;
 
 /// The mesh's box in its own space.
 [[nodiscard]] Bounds LocalBounds(MeshKind kind);

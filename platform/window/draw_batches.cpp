@@ -12,6 +12,8 @@ namespace {
 
 // Below this alpha a colour is see-through; 8-bit colours of 255 stay opaque.
 constexpr float kOpaqueAlpha = 0.999f;
+// Flatter than this share of its width, a thing casts no shadow.
+constexpr float kFlatShare = 0.02f;
 
 const void* TextureIdentity(const TextureBinding& texture) {
   return std::visit(
@@ -29,17 +31,20 @@ struct Entry {
   MeshKind mesh;
   TextureBinding texture;
   bool mirrored;
+  bool castsShadow;
   MeshInstance instance;
   float distance;
 };
 
 bool SameBatch(const DrawBatch& batch, const Entry& entry) {
   return batch.mesh == entry.mesh && batch.mirrored == entry.mirrored &&
+         batch.castsShadow == entry.castsShadow &&
          TextureIdentity(batch.texture) == TextureIdentity(entry.texture);
 }
 
 DrawBatch MakeBatch(Entry& entry, bool transparent) {
-  return {entry.mesh, std::move(entry.texture), entry.mirrored, transparent, {entry.instance}};
+  return {entry.mesh,  std::move(entry.texture), entry.mirrored,
+          transparent, entry.castsShadow,        {entry.instance}};
 }
 
 }  // namespace
@@ -51,12 +56,16 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
   for (const MeshRenderer* renderer : renderers) {
     const std::shared_ptr<Material>& material = renderer->sharedMaterial();
     const Matrix4x4 model = renderer->transform().localToWorldMatrix();
-    Entry entry{renderer->mesh(),
-                material ? material->mainTexture() : TextureBinding{},
-                glm::determinant(glm::mat3{model}) < 0.0f,
-                {model, material ? material->color() : Color::white(),
-                 material ? material->GetColor(Material::kEmissionColor) : Color::black()},
-                glm::distance(eye, renderer->bounds().center)};
+    const Bounds& bounds = renderer->bounds();
+    const Color color = material ? material->color() : Color::white();
+    const bool flat = bounds.extents.y < kFlatShare * std::max(bounds.extents.x, bounds.extents.z);
+    Entry entry{
+        renderer->mesh(),
+        material ? material->mainTexture() : TextureBinding{},
+        glm::determinant(glm::mat3{model}) < 0.0f,
+        color.a >= kOpaqueAlpha && !flat,
+        {model, color, material ? material->GetColor(Material::kEmissionColor) : Color::black()},
+        glm::distance(eye, bounds.center)};
     (entry.instance.color.a < kOpaqueAlpha ? blended : opaque).push_back(std::move(entry));
   }
   // Sorted by index: moving the entries themselves makes g++ 12 see uninitialised variants.
@@ -66,8 +75,16 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
     return blended[a].distance > blended[b].distance;
   });
 
+  // Opaque instances nearest first, so the depth test spares what they hide.
+  std::vector<std::size_t> nearToFar(opaque.size());
+  std::iota(nearToFar.begin(), nearToFar.end(), std::size_t{0});
+  std::stable_sort(nearToFar.begin(), nearToFar.end(), [&](std::size_t a, std::size_t b) {
+    return opaque[a].distance < opaque[b].distance;
+  });
+
   std::vector<DrawBatch> batches;
-  for (Entry& entry : opaque) {
+  for (const std::size_t index : nearToFar) {
+    Entry& entry = opaque[index];
     const auto found = std::find_if(batches.begin(), batches.end(), [&](const DrawBatch& batch) {
       return SameBatch(batch, entry);
     });

@@ -29,11 +29,16 @@ struct DrawBatch {
   bool mirrored = false;
   /// Drawn blended, after every opaque batch.
   bool transparent = false;
+  /// Drawn into the sun's shadow map: opaque and not flat (a world box less
+  /// than a fiftieth as high as it is wide, as the ground, roads and paint
+  /// are, shades nothing that its own top would not).
+  bool castsShadow = false;
   std::vector<MeshInstance> instances;
 };
 
 /// Groups what a camera saw into draws: opaque batches first (one per mesh,
-/// texture and facing, in the order each first appears), then the
+/// texture, facing and shadow casting, each holding its instances nearest to
+/// `eye` first, in the order of their nearest instances), then the
 /// see-through renderers (colour alpha below 1) from the farthest to the
 /// nearest from `eye`, neighbours of the same kind sharing a batch. A
 /// renderer without a material draws white, as the default material does.

@@ -128,6 +128,35 @@ MeshGeometry Sphere() {
   return sphere.Take();
 }
 
+MeshGeometry Cone() {
+  Builder cone;
+  constexpr int kSides = 8;
+  constexpr float kRadius = 0.5f;
+  const Vector3 tip = kY * 0.5f;
+  const Vector3 base = -kY * 0.5f;
+  for (int i = 0; i < kSides; ++i) {
+    const Vector3 p0 = Around(i, kSides) * kRadius + base;
+    const Vector3 p1 = Around(i + 1, kSides) * kRadius + base;
+    // Flat sides: one normal per face, leaning out as the side does.
+    const Vector3 normal = glm::normalize(Around(2 * i + 1, 2 * kSides) + kY * kRadius);
+    const float u0 = static_cast<float>(i) / kSides;
+    const float u1 = static_cast<float>(i + 1) / kSides;
+    const auto a = cone.Add(p0, normal, {u0, 0.0f});
+    const auto b = cone.Add(p1, normal, {u1, 0.0f});
+    const auto c = cone.Add(tip, normal, {(u0 + u1) * 0.5f, 1.0f});
+    cone.Triangle(a, b, c, normal);
+  }
+  const auto centre = cone.Add(base, -kY, Vector2{0.5f});
+  for (int i = 0; i < kSides; ++i) {
+    const Vector3 p0 = Around(i, kSides) * kRadius;
+    const Vector3 p1 = Around(i + 1, kSides) * kRadius;
+    const auto a = cone.Add(p0 + base, -kY, {p0.x + 0.5f, p0.z + 0.5f});
+    const auto b = cone.Add(p1 + base, -kY, {p1.x + 0.5f, p1.z + 0.5f});
+    cone.Triangle(centre, a, b, -kY);
+  }
+  return cone.Take();
+}
+
 }  // namespace
 
 MeshGeometry BuildMeshGeometry(MeshKind kind) {
@@ -148,6 +177,8 @@ MeshGeometry BuildMeshGeometry(MeshKind kind) {
     }
     case MeshKind::Sphere:
       return Sphere();
+    case MeshKind::Cone:
+      return Cone();
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #include "platform/window/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -28,11 +29,15 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uSunViewProjection;
+uniform float uShadowOffset;
 out vec3 vWorld;
+out vec3 vSun;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
+// Colours are the instance's own: flat, so nothing interpolates them.
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
   // Cofactors turn normals as the inverse transpose does, and stay finite
   // for a scale of zero; the determinant's sign keeps mirrored ones outward.
@@ -44,23 +49,26 @@ void main() {
   vEmission = aEmission.rgb;
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  // Where the sun's shadow map sees this corner, moved a little along the
+  // normal so that a surface does not shade itself.
+  vec3 outward = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
+  vec4 sun = uSunViewProjection * vec4(world.xyz + outward * uShadowOffset, 1.0);
+  vSun = sun.xyz / sun.w * 0.5 + 0.5;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Sunlight reaches a point the shadow map's depth says the sun sees; the
-// lookup moves a little along the normal so a surface does not shade itself.
+// Sunlight reaches a point the shadow map's depth says the sun sees.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
+in vec3 vSun;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uSunViewProjection;
 uniform float uShadowStrength;
-uniform float uShadowOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -73,9 +81,7 @@ void main() {
   float diffuse = max(dot(normal, -uLightDirection), 0.0);
   float sunlit = 1.0;
   if (uShadowStrength > 0.0 && diffuse > 0.0) {
-    vec4 sun = uSunViewProjection * vec4(vWorld + normal * uShadowOffset, 1.0);
-    vec3 place = sun.xyz / sun.w * 0.5 + 0.5;
-    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, place));
+    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vSun));
   }
   vec4 base = texture(uTexture, vUv) * vColor;
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * sunlit) + vEmission;
@@ -108,6 +114,13 @@ void CopyColor(const Color& color, float (&to)[4]) {
   to[3] = color.a;
 }
 
+/// The radius of a sphere round a mesh's box, per unit of its scaled axes'
+/// combined length (the square root of their squared lengths' sum).
+float MeshReach(MeshKind kind) {
+  const Vector3 extents = LocalBounds(kind).extents;
+  return std::max({extents.x, extents.y, extents.z});
+}
+
 }  // namespace
 
 void SceneRenderer::PointInstances(std::size_t first) {
@@ -128,6 +141,7 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
     : engine_(engine),
       textures_(textures),
       instances_(gl::MakeBuffer()),
+      casters_(gl::MakeBuffer()),
       scenery_(engine),
       glows_(engine) {
   std::string error;
@@ -214,7 +228,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   }
   glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
   const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  const bool sky = Clear(camera, viewProjection);
+  const bool sky = Clear(camera);
 
   glUseProgram(program_.get());
   glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -237,8 +251,16 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glUseProgram(program_.get());
   bool blending = false;
   std::size_t first = 0;
+  // The sky goes behind the opaque things, where they left the far depth.
+  const auto paintSky = [&] {
+    if (!sky || camera.orthographic()) return;
+    skyGradient_.Draw(glm::inverse(viewProjection), eye, skyColor_);
+    glUseProgram(program_.get());
+    glEnable(GL_CULL_FACE);
+  };
   for (const engine::DrawBatch& batch : drawn) {
     if (batch.transparent && !blending) {
+      paintSky();
       blending = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -248,9 +270,10 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
     // a mirroring model matrix and a mirror's render flip them once more each.
     glFrontFace((batch.mirrored != invert) ? GL_CCW : GL_CW);
     glBindTexture(GL_TEXTURE_2D, textures_.Resolve(batch.texture));
-    DrawInstances(batch, first);
+    DrawInstances(batch.mesh, instances_, first, batch.instances.size());
     first += batch.instances.size();
   }
+  if (!blending) paintSky();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -274,13 +297,39 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   sunViewProjection_ =
       SunViewProjection(sun.transform().forward(), focus, kShadowHalfExtent, shadowMap_.size());
 
-  shadowMap_.BeginCasters(sunViewProjection_);
-  std::size_t first = 0;
+  // Only casters that reach the map's square: the view holds far more.
+  casterData_.clear();
+  struct Run {
+    MeshKind mesh;
+    std::size_t first;
+    std::size_t count;
+  };
+  std::vector<Run> runs;
   for (const engine::DrawBatch& batch : batches) {
-    // See-through things let the sun through.
-    if (!batch.transparent) DrawInstances(batch, first);
-    first += batch.instances.size();
+    if (!batch.castsShadow) continue;
+    const float reach = MeshReach(batch.mesh);
+    Run run{batch.mesh, casterData_.size(), 0};
+    for (const MeshInstance& instance : batch.instances) {
+      const Matrix4x4& m = instance.localToWorld;
+      const float radius = reach * std::sqrt(glm::dot(Vector3{m[0]}, Vector3{m[0]}) +
+                                             glm::dot(Vector3{m[1]}, Vector3{m[1]}) +
+                                             glm::dot(Vector3{m[2]}, Vector3{m[2]}));
+      const Vector4 at = sunViewProjection_ * m[3];
+      const float margin = 1.0f + radius / kShadowHalfExtent;
+      if (std::abs(at.x) > margin || std::abs(at.y) > margin) continue;
+      InstanceVertex& vertex = casterData_.emplace_back();
+      std::copy_n(glm::value_ptr(m), 16, vertex.model);
+      ++run.count;
+    }
+    if (run.count > 0) runs.push_back(run);
   }
+  glBindBuffer(GL_ARRAY_BUFFER, casters_.get());
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(casterData_.size() * sizeof(InstanceVertex)),
+               casterData_.data(), GL_STREAM_DRAW);
+
+  shadowMap_.BeginCasters(sunViewProjection_);
+  for (const Run& run : runs) DrawInstances(run.mesh, casters_, run.first, run.count);
   shadowMap_.EndCasters();
   glUseProgram(program_.get());
   glUniformMatrix4fv(uniforms_.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
@@ -290,7 +339,7 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   return true;
 }
 
-bool SceneRenderer::Clear(Camera& camera, const Matrix4x4& viewProjection) {
+bool SceneRenderer::Clear(Camera& camera) {
   Color color = camera.backgroundColor();
   GLbitfield mask = GL_DEPTH_BUFFER_BIT;
   bool sky = false;
@@ -315,9 +364,6 @@ bool SceneRenderer::Clear(Camera& camera, const Matrix4x4& viewProjection) {
   glClearColor(color.r, color.g, color.b, color.a);
   glDepthMask(GL_TRUE);
   glClear(mask);
-  if (sky && !camera.orthographic()) {
-    skyGradient_.Draw(glm::inverse(viewProjection), camera.transform().position(), skyColor_);
-  }
   return sky;
 }
 
@@ -373,13 +419,14 @@ void SceneRenderer::UploadInstances(const std::vector<engine::DrawBatch>& batche
                instanceData_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawInstances(const engine::DrawBatch& batch, std::size_t first) {
-  const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
+void SceneRenderer::DrawInstances(MeshKind kind, const gl::Buffer& buffer, std::size_t first,
+                                  std::size_t count) {
+  const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(kind)];
   glBindVertexArray(mesh.vertexArray.get());
-  glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
   PointInstances(first);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(batch.instances.size()));
+                          static_cast<GLsizei>(count));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
 #include "platform/render/color.hpp"
+#include "platform/render/mesh.hpp"
 #include "platform/window/draw_batches.hpp"
 #include "platform/window/gl_resources.hpp"
 #include "platform/window/light_glows.hpp"
@@ -77,14 +78,14 @@ class SceneRenderer {
   bool DrawShadows(const Camera& camera, const Light& sun,
                    const std::vector<engine::DrawBatch>& batches);
   /// Clears as the camera asks; true when it cleared to the sky.
-  bool Clear(Camera& camera, const Matrix4x4& viewProjection);
+  bool Clear(Camera& camera);
   void SetFog(const Camera& camera, bool sky);
   [[nodiscard]] const Light* Sun() const;
   void SetLight(const Light* sun);
   /// Puts every batch's instances into the stream buffer, one after another.
   void UploadInstances(const std::vector<engine::DrawBatch>& batches);
-  /// Draws the batch whose instances start at `first` in the stream buffer.
-  void DrawInstances(const engine::DrawBatch& batch, std::size_t first);
+  /// Draws `count` instances of `kind` from instance `first` on in `buffer`.
+  void DrawInstances(MeshKind kind, const gl::Buffer& buffer, std::size_t first, std::size_t count);
   /// Points the bound vertex array's instance attributes at instance `first` on.
   static void PointInstances(std::size_t first);
 
@@ -94,7 +95,9 @@ class SceneRenderer {
   Uniforms uniforms_;
   gl::Buffer instances_;
   std::vector<InstanceVertex> instanceData_;
-  std::array<MeshBuffers, 5> meshes_;
+  gl::Buffer casters_;
+  std::vector<InstanceVertex> casterData_;
+  std::array<MeshBuffers, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;
   Matrix4x4 sunViewProjection_{1.0f};
   SkyGradient skyGradient_;

@@ -9,31 +9,36 @@
 namespace engine {
 namespace {
 
-// One triangle over the whole screen, its corners made from the vertex index.
+// A grid of cells over the screen at the far plane: each corner finds its
+// colour from how high its view ray points, and the cells blend between.
+constexpr int kRows = 24;
+constexpr int kColumns = 4;
 constexpr const char* kVertexShader = R"(#version 330 core
-out vec2 vClip;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vClip = corner;
-  gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-// The sky's colour deepens with the sine of the ray's elevation, slowly near
-// the horizon (where the town's fog meets it) and faster overhead.
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec2 vClip;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
-out vec4 fragColor;
+uniform vec2 uCells;
+out vec3 vColor;
+// The six corners of a cell's two triangles, in cell units.
+const vec2 kCorners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
+  int cell = gl_VertexID / 6;
+  vec2 at = vec2(float(cell % int(uCells.x)), float(cell / int(uCells.x))) + kCorners[gl_VertexID % 6];
+  vec2 corner = at / uCells * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
   vec3 ray = normalize(far.xyz / far.w - uEye);
+  // Deepens slowly near the horizon (where the town's fog meets it), faster overhead.
   float height = clamp(ray.y, 0.0, 1.0);
-  fragColor = vec4(mix(uHorizon, uZenith, height * sqrt(height)), 1.0);
+  vColor = mix(uHorizon, uZenith, height * sqrt(height));
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 Color Mix(const Color& a, const Color& b, float t) {
@@ -57,6 +62,7 @@ SkyGradient::SkyGradient() : empty_(gl::MakeVertexArray()) {
   eye_ = glGetUniformLocation(program_.get(), "uEye");
   horizon_ = glGetUniformLocation(program_.get(), "uHorizon");
   zenith_ = glGetUniformLocation(program_.get(), "uZenith");
+  cells_ = glGetUniformLocation(program_.get(), "uCells");
 }
 
 void SkyGradient::Draw(const Matrix4x4& inverseViewProjection, const Vector3& eye,
@@ -68,10 +74,14 @@ void SkyGradient::Draw(const Matrix4x4& inverseViewProjection, const Vector3& ey
   glUniform3f(eye_, eye.x, eye.y, eye.z);
   glUniform3f(horizon_, colors.horizon.r, colors.horizon.g, colors.horizon.b);
   glUniform3f(zenith_, colors.zenith.r, colors.zenith.g, colors.zenith.b);
-  glDisable(GL_DEPTH_TEST);
+  glUniform2f(cells_, static_cast<float>(kColumns), static_cast<float>(kRows));
+  // Only where nothing was drawn: the depth there is still the cleared far one.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(empty_.get());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6 * kColumns * kRows);
   glDepthMask(GL_TRUE);
 }
 

@@ -14,9 +14,10 @@ struct SkyColors {
 };
 [[nodiscard]] SkyColors SkyColorsOf(const Color& sky);
 
-/// Paints the whole viewport with the sky seen through a camera: the colour of
-/// each pixel follows how high its view ray points. Depth is left untouched.
-/// Needs the GL context current.
+/// Paints the sky seen through a camera where nothing was drawn yet (the
+/// depth there is still the cleared far one), its colour following how high
+/// the view ray points. Depth is left untouched. Needs the GL context current;
+/// leaves depth testing on and face culling off.
 class SkyGradient {
  public:
   SkyGradient();
@@ -31,6 +32,7 @@ class SkyGradient {
   GLint eye_ = -1;
   GLint horizon_ = -1;
   GLint zenith_ = -1;
+  GLint cells_ = -1;
 };
 
 }  // namespace engine

@@ -368,6 +368,7 @@ TEST_F(RenderTest, BoundsFollowTheTransform) {
       {MeshKind::Plane, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 10.0f}},
       {MeshKind::Quad, {3.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
       {MeshKind::Sphere, {4.0f, 4.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f}},
+      {MeshKind::Cone, {2.0f, 3.0f, 2.0f}, {0.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 2.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mesh));

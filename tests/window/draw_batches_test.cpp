@@ -49,10 +49,12 @@ TEST_F(DrawBatchesTest, OneDrawPerMeshTextureAndFacing) {
   const auto batches = engine::BuildDrawBatches(renderers, Vector3{0.0f});
   ASSERT_EQ(batches.size(), 4u);
   EXPECT_EQ(batches[0].mesh, MeshKind::Box);
-  ASSERT_EQ(batches[0].instances.size(), 3u);  // red, blue and the unpainted one
-  EXPECT_EQ(batches[0].instances[1].color, engine::Color::blue());
-  EXPECT_EQ(batches[0].instances[1].localToWorld[3], engine::Vector4(5, 0, 0, 1));
-  EXPECT_EQ(batches[0].instances[2].color, engine::Color::white());
+  // Red, the unpainted one and blue: the farther blue box after the nearer ones.
+  ASSERT_EQ(batches[0].instances.size(), 3u);
+  EXPECT_EQ(batches[0].instances[0].color, engine::Color::red());
+  EXPECT_EQ(batches[0].instances[1].color, engine::Color::white());
+  EXPECT_EQ(batches[0].instances[2].color, engine::Color::blue());
+  EXPECT_EQ(batches[0].instances[2].localToWorld[3], engine::Vector4(5, 0, 0, 1));
   EXPECT_EQ(batches[1].mesh, MeshKind::Cylinder);
   EXPECT_TRUE(std::holds_alternative<std::shared_ptr<engine::Texture2D>>(batches[2].texture));
   EXPECT_TRUE(batches[3].mirrored);

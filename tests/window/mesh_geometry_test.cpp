@@ -10,8 +10,8 @@ namespace {
 using engine::MeshKind;
 using engine::Vector3;
 
-constexpr MeshKind kKinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad,
-                               MeshKind::Sphere};
+constexpr MeshKind kKinds[] = {MeshKind::Box,  MeshKind::Cylinder, MeshKind::Plane,
+                               MeshKind::Quad, MeshKind::Sphere,   MeshKind::Cone};
 
 class MeshGeometryTest : public ::testing::TestWithParam<MeshKind> {};
 
@@ -61,6 +61,8 @@ std::string KindName(MeshKind kind) {
       return "Quad";
     case MeshKind::Sphere:
       return "Sphere";
+    case MeshKind::Cone:
+      return "Cone";
   }
   return "Kind" + std::to_string(static_cast<int>(kind));
 }
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MeshGeometryTest, ::testing::ValuesIn(kKinds
                          [](const auto& info) { return KindName(info.param); });
 
 TEST(MeshGeometry, ClosedMeshesPointTheirNormalsOutwards) {
-  for (const MeshKind kind : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere}) {
+  for (const MeshKind kind :
+       {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Cone}) {
     SCOPED_TRACE(static_cast<int>(kind));
     for (const engine::MeshVertex& vertex : engine::BuildMeshGeometry(kind).vertices) {
       EXPECT_GT(glm::dot(vertex.normal, vertex.position), 0.0f);

@@ -100,7 +100,8 @@ bool Watery(const Color& c) { return c.b > c.r + 0.15f && c.b > 0.3f; }
 
 TEST_F(SceneryWindowTest, ThePondShowsRipplingWaterThatMovesWithGameTime) {
   const Vector3 pond = engine().Find("Pond")->transform().position();
-  LookFrom(pond + Vector3{0.0f, 14.0f, -14.0f}, pond);
+  // Steeply from above, so the trees by the pond stand outside the middle of the view.
+  LookFrom(pond + Vector3{0.0f, 22.0f, -8.0f}, pond);
   const engine::Picture first = Shot("pond");
   const PictureBox middle = Around(eye->WorldToScreenPoint(pond), 40);
   ASSERT_GT(middle.top, 0);
