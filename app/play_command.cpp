@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/argument_checks.hpp"
+#include "app/game_scenes.hpp"
 #include "app/save_failure_notice.hpp"
 #include "app/truck_key_controls.hpp"
 #include "platform/app/application.hpp"
@@ -24,11 +25,19 @@
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/player_controls.hpp"
-#include "scenes/day_scene.hpp"
-#include "scenes/drift_scene.hpp"
 
 namespace busdrive {
 namespace {
+
+/// "a", "a and b", "a, b and c".
+std::string ListOfNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
 
 constexpr float kScreenshotFrameSeconds = 0.02f;
 // A frame longer than this (a stall, a debugger) plays as this long.
@@ -121,11 +130,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   engine::Engine engine;
   auto& application = engine.System<engine::ApplicationState>();
   application.SetPersistentDataPath(folder);
-  scenes::RegisterDayScene(engine);
-  scenes::RegisterDriftScene(engine);
+  RegisterGameScenes(engine);
   if (!engine.HasScene(options.scene)) {
-    err << fmt::format("play: no scene \"{}\"; the scenes are {} and {}\n", options.scene,
-                       scenes::kDaySceneName, scenes::kDriftSceneName);
+    err << fmt::format("play: no scene \"{}\"; the scenes are {}\n", options.scene,
+                       ListOfNames(engine.SceneNames()));
     return 1;
   }
 

@@ -44,7 +44,7 @@ Row BuildRow(engine::Scene& scene, engine::RectTransform& panel, const std::stri
   Row row;
   row.gauge = fill;
   row.price =
-      Write(Box(scene, name + " Price", panel, {0.0f, 0.5f}, {190, y - 40}, {260, 40}), "", 28);
+      Write(Box(scene, name + " Price", panel, {0.0f, 0.5f}, {kGaugeX, y - 44}, {200, 44}), "", 30);
   return row;
 }
 

@@ -17,8 +17,16 @@ namespace busdrive::scenes {
 inline const engine::Color kPanelColor{0.08f, 0.1f, 0.14f, 0.85f};
 inline const engine::Color kTextColor = engine::Color::white();
 inline const engine::Color kButtonColor{0.15f, 0.55f, 0.25f, 1.0f};
+/// Behind a modal screen: 60 % black over everything below.
+inline const engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.6f};
 /// The size of a labelled button unless one is given.
 inline constexpr engine::Vector2 kButtonSize{320.0f, 90.0f};
+/// The smallest text, in units of a canvas laid out for 1920 x 1080: 14
+/// pixels on a 900 x 506 screen. Texts shrink down to it to fit.
+inline constexpr int kSmallestFontSize = 30;
+/// The drawing order of dialogs that do not stop the game (the level
+/// picker): above the minimap, below the modal screens that do.
+inline constexpr int kDialogLayerOrder = 2;
 
 /// A rectangle anchored at one point of its parent, its pivot on that point.
 engine::RectTransform& Box(engine::Scene& scene, std::string name, engine::RectTransform& parent,
@@ -30,7 +38,8 @@ engine::RectTransform& Cover(engine::Scene& scene, std::string name, engine::Rec
 /// A plain image of `color` on the rectangle's object.
 engine::Image& Paint(engine::RectTransform& rect, const engine::Color& color);
 
-/// Centred white text of `fontSize` on the rectangle's object.
+/// Centred white text of `fontSize` on the rectangle's object, wrapped and,
+/// where it does not fit, shrunk down to kSmallestFontSize.
 engine::Text& Write(engine::RectTransform& rect, std::string text, int fontSize);
 
 /// A labelled button named "<label> Button"; its clicks go to its subscribers.
@@ -49,7 +58,18 @@ engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
                                     engine::RectTransform& hud, engine::Vector2 size,
                                     int sortingOrder);
 
-/// A hidden panel on a UI layer of its own at `sortingOrder` that, while
+/// Makes `rect` a dialog: its first children are a "Backdrop" that dims the
+/// whole screen and takes every pointer that misses the dialog, and a
+/// "Background" in the panel colour; what is added later draws above them.
+void MakeDialog(engine::Scene& scene, engine::RectTransform& rect);
+
+/// A hidden dialog (MakeDialog) centred on `hud`, on a UI layer of its own at
+/// `sortingOrder`.
+engine::RectTransform& DialogOnLayer(engine::Scene& scene, std::string name,
+                                     engine::RectTransform& hud, engine::Vector2 size,
+                                     int sortingOrder);
+
+/// A hidden dialog on a UI layer of its own at `sortingOrder` that, while
 /// shown, draws above the rest and stops game time.
 engine::RectTransform& ModalScreen(engine::Scene& scene, std::string name,
                                    engine::RectTransform& hud, engine::Vector2 size,

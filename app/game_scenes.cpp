@@ -1,0 +1,13 @@
+#include "app/game_scenes.hpp"
+
+#include "scenes/day_scene.hpp"
+#include "scenes/drift_scene.hpp"
+
+namespace busdrive {
+
+void RegisterGameScenes(engine::Engine& engine) {
+  scenes::RegisterDayScene(engine);
+  scenes::RegisterDriftScene(engine);
+}
+
+}  // namespace busdrive

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/ui/text_fit.hpp"
+
+namespace testing_support {
+
+/// What the running engine's UI shows wrong now, at the screen's size, one
+/// line each:
+/// - a visible text that does not fit its rectangle (laid out by FitText with
+///   `measure`, as the painter lays it out), or is drawn below `minPixels`;
+/// - a visible graphic that leaves the screen (a full-screen backdrop aside);
+/// - two controls that pointers can reach and that overlap. A control is a
+///   raycast target whose object takes presses or clicks; one drawn below the
+///   topmost full-screen raycast target (a modal screen's backdrop) is out of
+///   reach.
+[[nodiscard]] std::vector<std::string> LayoutProblems(const engine::TextMeasure& measure,
+                                                      float minPixels);
+
+/// Every UI object under the root canvases that is switched off itself, in
+/// creation order: the panels, pictures and controls that show only at times.
+[[nodiscard]] std::vector<engine::Ref<engine::GameObject>> HiddenUiObjects();
+
+/// The object's name with those of its parents: "HUD/Info Box/Close Button".
+[[nodiscard]] std::string PathOf(const engine::GameObject& object);
+
+/// Switches an object and every parent of it on while it lives, and those of
+/// its siblings off that sit at the same point of the parent (same anchors,
+/// pivot and position): alternatives that the game shows one at a time, such
+/// as two buttons sharing a place. Then it puts each back as it was.
+class ShownWithParents {
+ public:
+  explicit ShownWithParents(engine::GameObject& object);
+  ~ShownWithParents();
+  ShownWithParents(const ShownWithParents&) = delete;
+  ShownWithParents& operator=(const ShownWithParents&) = delete;
+
+ private:
+  std::vector<engine::Ref<engine::GameObject>> switchedOn_;
+  std::vector<engine::Ref<engine::GameObject>> switchedOff_;
+};
+
+}  // namespace testing_support
