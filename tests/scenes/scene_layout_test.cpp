@@ -19,16 +19,11 @@
 namespace scene_tests {
 namespace {
 
-using testing_support::LayoutProblems;
-
 struct ScreenSize {
   int width;
   int height;
 };
 constexpr ScreenSize kSizes[] = {{900, 506}, {1280, 720}, {1920, 1080}};
-/// Text is never drawn below 14 px at 900 x 506, and in proportion at larger sizes.
-constexpr float kSmallestText = 14.0f;
-constexpr float kFrame = busdrive::HeadlessSession::kFrameSeconds;
 // Long enough for a scene's first screens to show (a level's message after
 // the boarding, a reload).
 constexpr float kSettleSeconds = 8.0f;
@@ -37,29 +32,6 @@ std::vector<std::string> GameSceneNames() {
   engine::Engine engine;
   busdrive::RegisterGameScenes(engine);
   return engine.SceneNames();
-}
-
-/// What every layout problem of the scene's UI reads like at one size: first
-/// as the scene starts, then with each hidden panel, picture and control shown
-/// in turn (with its parents).
-std::vector<std::string> ProblemsAt(engine::Engine& engine, ScreenSize size) {
-  engine.System<engine::ScreenState>().SetResolution(size.width, size.height, false);
-  engine.Tick(kFrame);
-  const engine::FixedAdvanceMeasure measure;
-  const float smallest = kSmallestText * static_cast<float>(size.height) / 506.0f;
-  std::vector<std::string> problems;
-  const auto note = [&](const std::string& state) {
-    for (const std::string& problem : LayoutProblems(measure, smallest)) {
-      problems.push_back(fmt::format("{} x {}, {}: {}", size.width, size.height, state, problem));
-    }
-  };
-  note("as it starts");
-  for (const engine::Ref<engine::GameObject>& hidden : testing_support::HiddenUiObjects()) {
-    if (!hidden) continue;
-    const testing_support::ShownWithParents shown(*hidden);
-    note(testing_support::PathOf(*hidden) + " shown");
-  }
-  return problems;
 }
 
 class SceneLayoutTest : public ::testing::TestWithParam<std::string> {
@@ -79,9 +51,13 @@ TEST_P(SceneLayoutTest, NothingOverlapsOrRunsOutOfItsBoxAtAnySize) {
   engine.LoadScene(GetParam());
   session->RunUntil([] { return false; }, kSettleSeconds);
   ASSERT_FALSE(engine::RootCanvases().empty()) << GetParam() << " shows no UI";
+  const engine::FixedAdvanceMeasure measure;
   std::string report;
   for (const ScreenSize size : kSizes) {
-    for (const std::string& problem : ProblemsAt(engine, size)) report += problem + "\n";
+    for (const std::string& problem :
+         testing_support::PanelProblemsAt(engine, size.width, size.height, measure)) {
+      report += problem + "\n";
+    }
   }
   EXPECT_EQ(report, "");
 }

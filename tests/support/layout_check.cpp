@@ -19,6 +19,10 @@ using engine::Vector2;
 
 // Rounding of corners and font measures: differences below a pixel are none.
 constexpr float kTolerance = 0.5f;
+// The smallest text, at the smallest screen's height.
+constexpr float kSmallestText = 14.0f;
+constexpr float kSmallestScreenHeight = 506.0f;
+constexpr float kFrame = 0.02f;
 
 struct ScreenBox {
   Vector2 min;
@@ -195,6 +199,26 @@ std::vector<std::string> LayoutProblems(const engine::TextMeasure& measure, floa
                                        Box(first.box), PathOf(*second.object), Box(second.box)));
       }
     }
+  }
+  return problems;
+}
+
+std::vector<std::string> PanelProblemsAt(engine::Engine& engine, int width, int height,
+                                         const engine::TextMeasure& measure) {
+  engine.System<engine::ScreenState>().SetResolution(width, height, false);
+  engine.Tick(kFrame);
+  const float smallest = kSmallestText * static_cast<float>(height) / kSmallestScreenHeight;
+  std::vector<std::string> problems;
+  const auto note = [&](const std::string& state) {
+    for (const std::string& problem : LayoutProblems(measure, smallest)) {
+      problems.push_back(fmt::format("{} x {}, {}: {}", width, height, state, problem));
+    }
+  };
+  note("as it is");
+  for (const engine::Ref<engine::GameObject>& hidden : HiddenUiObjects()) {
+    if (!hidden) continue;
+    const ShownWithParents shown(*hidden);
+    note(PathOf(*hidden) + " shown");
   }
   return problems;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/ui/text_fit.hpp"
@@ -20,6 +21,15 @@ namespace testing_support {
 ///   reach.
 [[nodiscard]] std::vector<std::string> LayoutProblems(const engine::TextMeasure& measure,
                                                       float minPixels);
+
+/// LayoutProblems of the running engine's UI on a screen of `width` x
+/// `height` (after a frame at that size), first as it is, then with each of
+/// HiddenUiObjects shown in turn (ShownWithParents); each line says the size
+/// and what was shown. Text is to be drawn at 14 px at least on a 900 x 506
+/// screen, and as much larger as the screen is higher.
+[[nodiscard]] std::vector<std::string> PanelProblemsAt(engine::Engine& engine, int width,
+                                                       int height,
+                                                       const engine::TextMeasure& measure);
 
 /// Every UI object under the root canvases that is switched off itself, in
 /// creation order: the panels, pictures and controls that show only at times.

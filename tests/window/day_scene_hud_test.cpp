@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_scenes.hpp"
+#include "app/headless_day_scene.hpp"
+#include "app/headless_session.hpp"
+#include "platform/app/application.hpp"
+#include "platform/core/debug_log.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/time.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/window/player_controls.hpp"
+#include "platform/window/ui_text.hpp"
+#include "tests/support/layout_check.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace window_tests {
+namespace {
+
+using engine::KeyCode;
+
+constexpr float kFrame = busdrive::HeadlessSession::kFrameSeconds;
+
+class DaySceneHudWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { session.reset(); }
+  engine::Engine& engine() { return session->engine(); }
+  void Escape() {
+    auto& input = engine().System<engine::InputState>();
+    input.PressKey(KeyCode::Escape);
+    engine().Tick(kFrame);
+    input.ReleaseKey(KeyCode::Escape);
+    engine().Tick(kFrame);
+  }
+  bool Shown(const char* name) {
+    const engine::GameObject* object = engine().Find(name);
+    return object != nullptr && object->activeInHierarchy();
+  }
+  void Press(const char* name) {
+    engine::GameObject* object = engine().Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    const auto corners = object->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    auto& input = engine().System<engine::InputState>();
+    input.BeginTouch(0, {middle.x, middle.y});
+    engine().Tick(kFrame);
+    input.EndTouch(0);
+    engine().Tick(kFrame);
+  }
+
+  const engine::QuietConsole quiet;
+  testing_support::TempFolder folder{"hud-window"};
+  engine::LogCapture log;
+  std::unique_ptr<busdrive::HeadlessSession> session =
+      std::make_unique<busdrive::HeadlessSession>(folder.path());
+};
+
+// Escape pauses instead of quitting; with the settings open it closes them
+// first; the menu's Quit ends the game.
+TEST_F(DaySceneHudWindowTest, EscapeOpensThePauseMenuWhoseQuitButtonEndsTheGame) {
+  ASSERT_TRUE(busdrive::LoadDayScene(engine()));
+  engine().activeScene().CreateGameObject("Controls").AddComponent<engine::PlayerControls>();
+  engine().Tick(kFrame);
+  const auto& application = engine().System<engine::ApplicationState>();
+
+  Escape();
+  ASSERT_TRUE(Shown("Pause Menu"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  Press("Settings Button");
+  ASSERT_TRUE(Shown("Settings Panel"));
+  Escape();
+  EXPECT_FALSE(Shown("Settings Panel"));
+  EXPECT_TRUE(Shown("Pause Menu"));
+  Escape();
+  EXPECT_FALSE(Shown("Pause Menu"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(application.isQuitRequested());
+
+  Escape();
+  Press("Quit Button");
+  EXPECT_TRUE(application.isQuitRequested());
+}
+
+// The layout check with the typeface the window draws: what fits by the
+// headless measure fits as drawn.
+TEST_F(DaySceneHudWindowTest, EveryGameSceneFitsWithTheWindowsOwnTypeface) {
+  session.reset();  // one engine at a time
+  std::vector<std::string> names;
+  {
+    engine::Engine probe;
+    busdrive::RegisterGameScenes(probe);
+    names = probe.SceneNames();
+  }
+  ImGuiContext* context = ImGui::CreateContext();
+  {
+    const engine::FontSet fonts;
+    ASSERT_TRUE(ImGui::GetIO().Fonts->Build());
+    const engine::FontMeasure measure(fonts);
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      std::filesystem::create_directories(folder.path() / name);
+      auto game = std::make_unique<busdrive::HeadlessSession>(folder.path() / name);
+      busdrive::RegisterGameScenes(game->engine());
+      game->engine().LoadScene(name);
+      game->RunUntil([] { return false; }, 8.0f);
+      std::string report;
+      const int sizes[][2] = {{900, 506}, {1280, 720}, {1920, 1080}};
+      for (const auto& size : sizes) {
+        for (const std::string& problem :
+             testing_support::PanelProblemsAt(game->engine(), size[0], size[1], measure)) {
+          report += problem + "\n";
+        }
+      }
+      EXPECT_EQ(report, "");
+    }
+  }
+  ImGui::DestroyContext(context);
+}
+
+}  // namespace
+}  // namespace window_tests
