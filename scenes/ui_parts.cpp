@@ -89,7 +89,7 @@ void MakeDialog(engine::Scene& scene, engine::RectTransform& rect) {
   engine::RectTransform& backdrop = Cover(scene, "Backdrop", rect);
   backdrop.SetSizeDelta(engine::Vector2{2.0f * kBackdropReach});
   Paint(backdrop, kBackdropColor);
-  Paint(Cover(scene, "Background", rect), kPanelColor);
+  Paint(Cover(scene, "Background", rect), kDialogColor);
 }
 
 engine::RectTransform& DialogOnLayer(engine::Scene& scene, std::string name,

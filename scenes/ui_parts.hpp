@@ -17,6 +17,8 @@ namespace busdrive::scenes {
 inline const engine::Color kPanelColor{0.08f, 0.1f, 0.14f, 0.85f};
 inline const engine::Color kTextColor = engine::Color::white();
 inline const engine::Color kButtonColor{0.15f, 0.55f, 0.25f, 1.0f};
+/// A dialog's own ground: the panel colour, near opaque.
+inline const engine::Color kDialogColor{0.08f, 0.1f, 0.14f, 0.96f};
 /// Behind a modal screen: 60 % black over everything below.
 inline const engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.6f};
 /// The size of a labelled button unless one is given.
@@ -60,7 +62,7 @@ engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
 
 /// Makes `rect` a dialog: its first children are a "Backdrop" that dims the
 /// whole screen and takes every pointer that misses the dialog, and a
-/// "Background" in the panel colour; what is added later draws above them.
+/// "Background" in kDialogColor; what is added later draws above them.
 void MakeDialog(engine::Scene& scene, engine::RectTransform& rect);
 
 /// A hidden dialog (MakeDialog) centred on `hud`, on a UI layer of its own at
