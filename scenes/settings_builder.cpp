@@ -26,7 +26,7 @@ using engine::Vector2;
 
 constexpr Vector2 kPanelSize{900.0f, 760.0f};
 constexpr Vector2 kRowSize{800.0f, 80.0f};
-constexpr Vector2 kControlSize{360.0f, 70.0f};
+constexpr Vector2 kControlSize{360.0f, 76.0f};
 constexpr float kRowStep = 100.0f;
 constexpr Vector2 kMenuSize{900.0f, 760.0f};
 constexpr Vector2 kMenuButtonSize{420.0f, 90.0f};

@@ -19,9 +19,12 @@ using engine::Vector2;
 
 // Rounding of corners and font measures: differences below a pixel are none.
 constexpr float kTolerance = 0.5f;
-// The smallest text, at the smallest screen's height.
+// The smallest text at the smallest screen's height, the smallest touch
+// target at the reference screen's.
 constexpr float kSmallestText = 14.0f;
 constexpr float kSmallestScreenHeight = 506.0f;
+constexpr float kSmallestTarget = 48.0f;
+constexpr float kReferenceScreenHeight = 720.0f;
 constexpr float kFrame = 0.02f;
 
 struct ScreenBox {
@@ -126,7 +129,8 @@ std::string PathOf(const engine::GameObject& object) {
   return path;
 }
 
-std::vector<std::string> LayoutProblems(const engine::TextMeasure& measure, float minPixels) {
+std::vector<std::string> LayoutProblems(const engine::TextMeasure& measure,
+                                        const LayoutLimits& limits) {
   const Vector2 screen{static_cast<float>(engine::Screen::width()),
                        static_cast<float>(engine::Screen::height())};
   const std::vector<engine::Graphic*> drawn = engine::GraphicsInDrawingOrder();
@@ -158,12 +162,17 @@ std::vector<std::string> LayoutProblems(const engine::TextMeasure& measure, floa
                                      PathOf(graphic.gameObject()), Box(box), screen.x, screen.y));
     }
     if (auto* text = dynamic_cast<engine::Text*>(&graphic)) {
-      if (const auto block = CheckText(*text, box, measure, minPixels, problems)) {
+      if (const auto block = CheckText(*text, box, measure, limits.smallestText, problems)) {
         blocks.push_back({&text->gameObject(), *block, order});
       }
     }
     if (graphic.raycastTarget() && TakesPointers(graphic.gameObject())) {
       controls.push_back({&graphic.gameObject(), box, order});
+      if (std::min(box.size().x, box.size().y) < limits.smallestTarget - kTolerance) {
+        problems.push_back(fmt::format("{}: {} is smaller than {:.0f} px across",
+                                       PathOf(graphic.gameObject()), Box(box),
+                                       limits.smallestTarget));
+      }
     }
   }
   std::erase_if(controls, [reachableFrom](const Control& c) { return c.order < reachableFrom; });
@@ -207,10 +216,11 @@ std::vector<std::string> PanelProblemsAt(engine::Engine& engine, int width, int 
                                          const engine::TextMeasure& measure) {
   engine.System<engine::ScreenState>().SetResolution(width, height, false);
   engine.Tick(kFrame);
-  const float smallest = kSmallestText * static_cast<float>(height) / kSmallestScreenHeight;
+  const LayoutLimits limits{kSmallestText * static_cast<float>(height) / kSmallestScreenHeight,
+                            kSmallestTarget * static_cast<float>(height) / kReferenceScreenHeight};
   std::vector<std::string> problems;
   const auto note = [&](const std::string& state) {
-    for (const std::string& problem : LayoutProblems(measure, smallest)) {
+    for (const std::string& problem : LayoutProblems(measure, limits)) {
       problems.push_back(fmt::format("{} x {}, {}: {}", width, height, state, problem));
     }
   };

@@ -10,23 +10,33 @@
 
 namespace testing_support {
 
+/// The least a screen may show, in its pixels.
+struct LayoutLimits {
+  float smallestText = 0.0f;
+  /// The shorter side of a control.
+  float smallestTarget = 0.0f;
+};
+
 /// What the running engine's UI shows wrong now, at the screen's size, one
 /// line each:
 /// - a visible text that does not fit its rectangle (laid out by FitText with
-///   `measure`, as the painter lays it out), or is drawn below `minPixels`;
+///   `measure`, as the painter lays it out), or is drawn below the smallest
+///   text of `limits`;
+/// - a control smaller than the smallest target;
 /// - a visible graphic that leaves the screen (a full-screen backdrop aside);
 /// - two controls that pointers can reach and that overlap. A control is a
 ///   raycast target whose object takes presses or clicks; one drawn below the
 ///   topmost full-screen raycast target (a modal screen's backdrop) is out of
 ///   reach.
 [[nodiscard]] std::vector<std::string> LayoutProblems(const engine::TextMeasure& measure,
-                                                      float minPixels);
+                                                      const LayoutLimits& limits);
 
 /// LayoutProblems of the running engine's UI on a screen of `width` x
 /// `height` (after a frame at that size), first as it is, then with each of
 /// HiddenUiObjects shown in turn (ShownWithParents); each line says the size
 /// and what was shown. Text is to be drawn at 14 px at least on a 900 x 506
-/// screen, and as much larger as the screen is higher.
+/// screen, a control to be 48 px across at least on a 1280 x 720 one, each
+/// in proportion to the screen's height.
 [[nodiscard]] std::vector<std::string> PanelProblemsAt(engine::Engine& engine, int width,
                                                        int height,
                                                        const engine::TextMeasure& measure);
