@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 
 #include "game/game_controller.hpp"
@@ -34,15 +35,20 @@ void CallController(void (Korvane::Game::GameController::*operation)()) {
   if (auto* controller = Korvane::Game::GameController::Instance()) (controller->*operation)();
 }
 
+struct StarPictures {
+  std::shared_ptr<engine::Sprite> filled = FilledStarSprite();
+  std::shared_ptr<engine::Sprite> empty = EmptyStarSprite();
+};
+
 /// The star panel of `earned` stars: that many gold stars, the rest grey outlines.
 engine::RectTransform& StarPanel(engine::Scene& scene, engine::RectTransform& screen,
-                                 const char* name, int earned) {
+                                 const char* name, int earned, const StarPictures& pictures) {
   engine::RectTransform& panel = Box(scene, name, screen, {0.5f, 0.5f}, {0, 80}, {600, 180});
   for (int i = 0; i < 3; ++i) {
     engine::RectTransform& star = Box(scene, fmt::format("Star {}", i + 1), panel, {0.5f, 0.5f},
                                       {190.0f * static_cast<float>(i - 1), 0.0f}, {170, 170});
     engine::Image& picture = Paint(star, engine::Color::white());
-    picture.SetSprite(i < earned ? FilledStarSprite() : EmptyStarSprite());
+    picture.SetSprite(i < earned ? pictures.filled : pictures.empty);
     picture.SetPreserveAspect(true);
     picture.SetRaycastTarget(false);
   }
@@ -64,7 +70,10 @@ void BuildResultScreens(engine::Scene& scene, engine::RectTransform& hud,
   const char* stars[] = {"1 Star", "2 Stars", "3 Stars"};
   engine::Ref<engine::GameObject>* panels[] = {&hub.finishSuccess1Star, &hub.finishSuccess2Star,
                                                &hub.finishSuccess3Star};
-  for (int i = 0; i < 3; ++i) *panels[i] = Hidden(StarPanel(scene, success, stars[i], i + 1));
+  const StarPictures pictures;
+  for (int i = 0; i < 3; ++i) {
+    *panels[i] = Hidden(StarPanel(scene, success, stars[i], i + 1, pictures));
+  }
   Summary(scene, success, -75);
   // The next-level and endless buttons share a place: one of them leads on.
   successWords.nextLevelButton = AddButton(scene, success, "Next Level", {0.5f, 0.0f}, {0, 40}, [] {
