@@ -194,5 +194,26 @@ TEST_F(DaySceneHudTest, TheRouteArrowPointsAtTheNextPointNotYetPassedWithinTheSc
   EXPECT_FALSE(arrow.activeSelf()) << "every point passed";
 }
 
+TEST_F(DaySceneHudTest, ThePauseMenuRetriesTheLevelOrExitsToTheGarage) {
+  ASSERT_NO_FATAL_FAILURE(Board());
+  StepSeconds(2.0f);
+  const float started = Controller().seconds + Controller().minutes * 60.0f;
+  Tap(Rect("Pause Button"));
+  ASSERT_NE(engine().Find("Pause Menu"), nullptr);
+  Tap(Rect("Retry Button"));
+  EXPECT_EQ(engine().Find("Pause Menu"), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(Controller().State(), GameState::Starting) << "the level starts again";
+  ASSERT_TRUE(session->RunUntil([] { return Controller().State() == GameState::Started; }, 10.0f));
+  EXPECT_GT(Controller().seconds + Controller().minutes * 60.0f, started) << "a full clock again";
+
+  engine().RegisterScene("Garage", [](engine::Scene& scene) { scene.CreateGameObject("Stand"); });
+  Tap(Rect("Pause Button"));
+  Tap(Rect("Exit Button"));
+  engine().Tick(kFrame);
+  EXPECT_EQ(engine().activeScene().name(), "Garage");
+  EXPECT_EQ(Problems(), "");
+}
+
 }  // namespace
 }  // namespace scene_tests
