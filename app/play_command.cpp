@@ -11,6 +11,7 @@
 
 #include "app/argument_checks.hpp"
 #include "app/game_scenes.hpp"
+#include "app/record_play.hpp"
 #include "app/save_failure_notice.hpp"
 #include "app/truck_key_controls.hpp"
 #include "platform/app/application.hpp"
@@ -55,7 +56,7 @@ double Seconds(Uint64 from, Uint64 to) {
 }
 
 void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
-                   engine::ApplicationState& application) {
+                   engine::ApplicationState& application, PlayRecording* recording) {
   Uint64 last = SDL_GetPerformanceCounter();
   while (!application.isQuitRequested()) {
     if (frontEnd.paused()) {
@@ -68,6 +69,7 @@ void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
     const auto deltaTime =
         static_cast<float>(std::min(Seconds(last, now), double{kLongestFrameSeconds}));
     last = now;
+    if (recording) recording->Frame(deltaTime);
     frontEnd.Frame(deltaTime);
     window.Present();
     // Timed with the swap: one that does not wait for the display is slept out.
@@ -76,10 +78,12 @@ void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
 }
 
 int TakeScreenshot(const PlayOptions& options, engine::FrontEnd& frontEnd,
-                   engine::GameWindow& window, std::ostream& out, std::ostream& err) {
+                   engine::GameWindow& window, PlayRecording* recording, std::ostream& out,
+                   std::ostream& err) {
   for (int frame = 0; frame < options.frames; ++frame) {
     if (frame > 0) window.Present();
     frontEnd.PumpEvents();
+    if (recording) recording->Frame(kScreenshotFrameSeconds);
     frontEnd.Frame(kScreenshotFrameSeconds);
   }
   const engine::Picture picture = window.Capture();
@@ -157,17 +161,31 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     const engine::DesktopOpener opener;
     const engine::Connection links =
         application.urlOpened.Subscribe([&opener](const std::string& url) { opener.Open(url); });
+    // Taken before the scene loads, which reads the save.
+    std::optional<PlayRecording> recording;
+    if (options.record) recording.emplace(engine, prefs, options.scene);
     engine.LoadScene(options.scene);
     // Kept across loads of the scene: the keys work whatever the game reloads.
     engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
     controls.AddComponent<engine::PlayerControls>();
     controls.AddComponent<TruckKeyControls>();
+    if (recording) recording->Attach(controls);
     engine.DontDestroyOnLoad(controls);
 
+    PlayRecording* recorder = recording ? &*recording : nullptr;
     if (options.screenshot) {
-      exitCode = TakeScreenshot(options, frontEnd, *window, out, err);
+      exitCode = TakeScreenshot(options, frontEnd, *window, recorder, out, err);
     } else {
-      PlayUntilQuit(frontEnd, *window, application);
+      PlayUntilQuit(frontEnd, *window, application, recorder);
+    }
+    if (recording) {
+      if (const auto fault = recording->Finish(*options.record)) {
+        err << "play: " << *fault << '\n';
+        exitCode = 1;
+      } else {
+        out << fmt::format("recorded the drive in {} ({} frames)\n", *options.record,
+                           recording->record().frameSeconds.size());
+      }
     }
     application.NotifyQuit();
     if (!options.screenshot && !prefs.lastSave()) {
@@ -190,7 +208,8 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
       "docs/controls.md)");
   const auto options = std::make_shared<busdrive::PlayOptions>();
   const auto size = std::make_shared<std::string>("1280x720");
-  play->add_option("--scene", options->scene, "Scene to start in: Day_Scene or drift")
+  play->add_option("--scene", options->scene,
+                   "Scene to start in: Day_Scene, drift, Giris (the main menu) or Garage")
       ->type_name("NAME")
       ->capture_default_str();
   play->add_option("--save-dir", options->saveDir,
@@ -217,6 +236,10 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
       ->check(busdrive::CountCheck())
       ->needs(screenshot)
       ->capture_default_str();
+  play->add_option("--record", options->record,
+                   "Write a drive record of the game to FILE when it ends, for busdrive replay")
+      ->type_name("FILE")
+      ->check(busdrive::WritableFolderCheck());
   play->fallthrough();
   play->callback([&app, options, size, &exitCode] {
     busdrive::PlayOptions chosen = *options;

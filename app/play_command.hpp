@@ -22,8 +22,10 @@ struct PlayOptions {
   /// there and stop, instead of playing until the window closes.
   std::optional<std::string> screenshot;
   int frames = 60;
-  /// The registered scene to start in ("Day_Scene" or "drift").
+  /// The registered scene to start in ("Day_Scene", "drift", "Giris" or "Garage").
   std::string scene = "Day_Scene";
+  /// Writes a drive record of the game to this file when it ends (see app/drive_record.hpp).
+  std::optional<std::string> record;
 };
 
 /// A "WIDTHxHEIGHT" size of 1 to 16384 pixels a side, or none.
@@ -41,6 +43,6 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 }  // namespace busdrive
 
 /// Adds `play [--scene NAME] [--save-dir DIR] [--size WxH] [--fullscreen]
-/// [--screenshot FILE [--frames N]]`, which runs RunPlay and sets `exitCode` to its result. A
-/// program-wide `--save-dir` counts too. `exitCode` must outlive `app`.
+/// [--screenshot FILE [--frames N]] [--record FILE]`, which runs RunPlay and sets `exitCode` to its
+/// result. A program-wide `--save-dir` counts too. `exitCode` must outlive `app`.
 void RegisterPlayCommand(CLI::App& app, int& exitCode);

@@ -14,8 +14,10 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_effects.hpp"
 #include "platform/ui/back_handler.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/dropdown.hpp"
 #include "platform/ui/selectable.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/ui_parts.hpp"
 #include "settings/settings.hpp"
 
@@ -32,7 +34,8 @@ constexpr Vector2 kMenuSize{900.0f, 760.0f};
 constexpr Vector2 kMenuButtonSize{420.0f, 90.0f};
 constexpr float kFirstMenuRow = 175.0f;
 constexpr float kMenuStep = 110.0f;
-constexpr float kAmbientClipSeconds = 30.0f;
+// The settings draw over every menu and screen they are opened from.
+constexpr int kSettingsLayerOrder = 50;
 
 /// Keeps a control's value subscription for as long as the control lives.
 class ValueBinding : public engine::Component {
@@ -86,8 +89,11 @@ engine::Dropdown& List(engine::Scene& scene, engine::RectTransform& panel, int r
 engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTransform& parent) {
   engine::RectTransform& panel =
       Box(scene, "Settings Panel", parent, {0.5f, 0.5f}, {0, 0}, kPanelSize);
-  // Over the pause menu it is a dialog of its own: the menu's buttons are out of reach.
+  // A dialog on a layer of its own: what it is opened from is out of reach.
   MakeDialog(scene, panel);
+  auto& layer = panel.gameObject().AddComponent<engine::Canvas>();
+  layer.SetOverrideSorting(true);
+  layer.SetSortingOrder(kSettingsLayerOrder);
   Write(Box(scene, "Title", panel, {0.5f, 1.0f}, {0, -20}, {800, 90}), "Settings", 56);
   auto& settings = panel.gameObject().AddComponent<Settings>();
   const engine::Ref<Settings> ref = &settings;
@@ -116,7 +122,7 @@ void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera) {
   auto& loader = object.AddComponent<SettingsLoader>();
   loader.mainCamera = camera.GetComponent<engine::Camera>();
   auto& ambient = object.AddComponent<engine::AudioSource>();
-  ambient.SetClip(std::make_shared<engine::AudioClip>("Ambient", kAmbientClipSeconds));
+  ambient.SetClip(GetGameSounds().ambience);
   ambient.SetLoop(true);
   loader.AmbiantSound = &ambient;
 }

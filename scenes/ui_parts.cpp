@@ -75,6 +75,16 @@ engine::Canvas& OwnLayer(engine::RectTransform& rect, int sortingOrder) {
 
 }  // namespace
 
+engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
+                                    engine::RectTransform& hud, engine::Vector2 size,
+                                    int sortingOrder) {
+  engine::RectTransform& rect = Box(scene, std::move(name), hud, {0.5f, 0.5f}, {0, 0}, size);
+  Paint(rect, kPanelColor);
+  OwnLayer(rect, sortingOrder);
+  Hidden(rect);
+  return rect;
+}
+
 void MakeDialog(engine::Scene& scene, engine::RectTransform& rect) {
   engine::RectTransform& backdrop = Cover(scene, "Backdrop", rect);
   backdrop.SetSizeDelta(engine::Vector2{2.0f * kBackdropReach});

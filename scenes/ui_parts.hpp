@@ -54,6 +54,12 @@ engine::Button& AddButton(engine::Scene& scene, engine::RectTransform& parent, s
                           engine::Vector2 anchor, engine::Vector2 position,
                           std::function<void()> action, engine::Vector2 size = kButtonSize);
 
+/// A hidden panel centred on `hud`, drawn on a UI layer of its own at
+/// `sortingOrder`, above the HUD; what lies beside it stays within reach.
+engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
+                                    engine::RectTransform& hud, engine::Vector2 size,
+                                    int sortingOrder);
+
 /// Makes `rect` a dialog: its first children are a "Backdrop" that dims the
 /// whole screen and takes every pointer that misses the dialog, and a
 /// "Background" in kDialogColor; what is added later draws above them.

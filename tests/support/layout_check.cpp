@@ -9,6 +9,7 @@
 #include "platform/app/screen.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -119,6 +120,11 @@ std::optional<ScreenBox> CheckText(engine::Text& text, const ScreenBox& box,
 }
 
 }  // namespace
+
+bool AwaitsLayout(const std::string& scene) {
+  return std::find(std::begin(kScenesAwaitingLayout), std::end(kScenesAwaitingLayout), scene) !=
+         std::end(kScenesAwaitingLayout);
+}
 
 std::string PathOf(const engine::GameObject& object) {
   std::string path = object.name();
@@ -236,7 +242,10 @@ std::vector<std::string> PanelProblemsAt(engine::Engine& engine, int width, int 
 std::vector<engine::Ref<engine::GameObject>> HiddenUiObjects() {
   std::vector<engine::Ref<engine::GameObject>> hidden;
   const auto visit = [&hidden](auto& self, engine::GameObject& object) -> void {
-    if (!object.activeSelf() && object.GetComponent<engine::RectTransform>()) {
+    // Panels and pictures: a hidden lone text is a caption the game swaps for another.
+    const bool panel =
+        !object.transform().children().empty() || object.GetComponent<engine::Image>();
+    if (!object.activeSelf() && object.GetComponent<engine::RectTransform>() && panel) {
       hidden.emplace_back(object);
     }
     for (const engine::Transform* child : object.transform().children()) {
@@ -247,38 +256,52 @@ std::vector<engine::Ref<engine::GameObject>> HiddenUiObjects() {
   return hidden;
 }
 
-ShownWithParents::ShownWithParents(engine::GameObject& object) {
-  std::vector<engine::GameObject*> chain{&object};
-  for (engine::Transform* parent = object.transform().parent(); parent; parent = parent->parent()) {
-    chain.push_back(&parent->gameObject());
-  }
-  // Outermost first, so each object wakes with its parents already on.
-  for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
-    if ((*link)->activeSelf()) continue;
-    switchedOn_.emplace_back(**link);
-    (*link)->SetActive(true);
-  }
+namespace {
+
+/// The active siblings of `object` placed at the very same point of their parent.
+std::vector<engine::GameObject*> Alternatives(engine::GameObject& object) {
+  std::vector<engine::GameObject*> found;
   const engine::RectTransform* own = object.GetComponent<engine::RectTransform>();
   const engine::Transform* parent = object.transform().parent();
-  if (!own || !parent) return;
+  if (!own || !parent) return found;
   for (engine::Transform* sibling : parent->children()) {
     engine::GameObject& other = sibling->gameObject();
     const auto* rect = other.GetComponent<engine::RectTransform>();
     if (&other == &object || !other.activeSelf() || !rect) continue;
     if (rect->anchorMin() == own->anchorMin() && rect->anchorMax() == own->anchorMax() &&
         rect->pivot() == own->pivot() && rect->anchoredPosition() == own->anchoredPosition()) {
-      switchedOff_.emplace_back(other);
+      found.push_back(&other);
     }
   }
-  for (const engine::Ref<engine::GameObject>& other : switchedOff_) other->SetActive(false);
+  return found;
+}
+
+}  // namespace
+
+ShownWithParents::ShownWithParents(engine::GameObject& object) {
+  std::vector<engine::GameObject*> chain{&object};
+  for (engine::Transform* parent = object.transform().parent(); parent; parent = parent->parent()) {
+    chain.push_back(&parent->gameObject());
+  }
+  // Outermost first, so each object wakes with its parents already on; what
+  // shares its place goes off first.
+  for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+    if ((*link)->activeSelf()) continue;
+    for (engine::GameObject* other : Alternatives(**link)) {
+      switchedOff_.emplace_back(*other);
+      other->SetActive(false);
+    }
+    switchedOn_.emplace_back(**link);
+    (*link)->SetActive(true);
+  }
 }
 
 ShownWithParents::~ShownWithParents() {
-  for (const engine::Ref<engine::GameObject>& other : switchedOff_) {
-    if (other) other->SetActive(true);
-  }
   for (auto link = switchedOn_.rbegin(); link != switchedOn_.rend(); ++link) {
     if (engine::GameObject* object = link->get()) object->SetActive(false);
+  }
+  for (const engine::Ref<engine::GameObject>& other : switchedOff_) {
+    if (other) other->SetActive(true);
   }
 }
 
