@@ -14,7 +14,6 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_effects.hpp"
 #include "platform/ui/back_handler.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/ui/dropdown.hpp"
 #include "platform/ui/selectable.hpp"
 #include "scenes/game_sounds.hpp"
@@ -91,9 +90,7 @@ engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTran
       Box(scene, "Settings Panel", parent, {0.5f, 0.5f}, {0, 0}, kPanelSize);
   // A dialog on a layer of its own: what it is opened from is out of reach.
   MakeDialog(scene, panel);
-  auto& layer = panel.gameObject().AddComponent<engine::Canvas>();
-  layer.SetOverrideSorting(true);
-  layer.SetSortingOrder(kSettingsLayerOrder);
+  DrawOnOwnLayer(panel, kSettingsLayerOrder);
   Write(Box(scene, "Title", panel, {0.5f, 1.0f}, {0, -20}, {800, 90}), "Settings", 56);
   auto& settings = panel.gameObject().AddComponent<Settings>();
   const engine::Ref<Settings> ref = &settings;

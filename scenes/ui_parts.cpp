@@ -66,21 +66,21 @@ namespace {
 // past the edges of any screen the canvas scaler makes.
 constexpr float kBackdropReach = 10000.0f;
 
-engine::Canvas& OwnLayer(engine::RectTransform& rect, int sortingOrder) {
+}  // namespace
+
+engine::Canvas& DrawOnOwnLayer(engine::RectTransform& rect, int sortingOrder) {
   auto& layer = rect.gameObject().AddComponent<engine::Canvas>();
   layer.SetOverrideSorting(true);
   layer.SetSortingOrder(sortingOrder);
   return layer;
 }
 
-}  // namespace
-
 engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
                                     engine::RectTransform& hud, engine::Vector2 size,
                                     int sortingOrder) {
   engine::RectTransform& rect = Box(scene, std::move(name), hud, {0.5f, 0.5f}, {0, 0}, size);
   Paint(rect, kPanelColor);
-  OwnLayer(rect, sortingOrder);
+  DrawOnOwnLayer(rect, sortingOrder);
   Hidden(rect);
   return rect;
 }
@@ -97,7 +97,7 @@ engine::RectTransform& DialogOnLayer(engine::Scene& scene, std::string name,
                                      int sortingOrder) {
   engine::RectTransform& rect = Box(scene, std::move(name), hud, {0.5f, 0.5f}, {0, 0}, size);
   MakeDialog(scene, rect);
-  OwnLayer(rect, sortingOrder);
+  DrawOnOwnLayer(rect, sortingOrder);
   Hidden(rect);
   return rect;
 }

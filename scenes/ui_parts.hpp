@@ -6,6 +6,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/color.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -53,6 +54,9 @@ engine::Button& AddLabelledButton(engine::Scene& scene, engine::RectTransform& p
 engine::Button& AddButton(engine::Scene& scene, engine::RectTransform& parent, std::string label,
                           engine::Vector2 anchor, engine::Vector2 position,
                           std::function<void()> action, engine::Vector2 size = kButtonSize);
+
+/// Draws `rect` and its children on a UI layer of their own at `sortingOrder`.
+engine::Canvas& DrawOnOwnLayer(engine::RectTransform& rect, int sortingOrder);
 
 /// A hidden panel centred on `hud`, drawn on a UI layer of its own at
 /// `sortingOrder`, above the HUD; what lies beside it stays within reach.
