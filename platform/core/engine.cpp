@@ -391,12 +391,6 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 bool Engine::HasScene(const std::string& name) const { return sceneBuilders_.contains(name); }
 
-std::vector<std::string> Engine::SceneNames() const {
-  std::vector<std::string> names;
-  for (const auto& [name, builder] : sceneBuilders_) names.push_back(name);
-  return names;
-}
-
 void Engine::LoadScene(const std::string& name) {
   if (!HasScene(name)) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");

@@ -66,8 +66,6 @@ class Engine {
   // Scenes ------------------------------------------------------------------
   void RegisterScene(const std::string& name, SceneBuilder builder);
   [[nodiscard]] bool HasScene(const std::string& name) const;
-  /// The registered scenes' names, in name order.
-  [[nodiscard]] std::vector<std::string> SceneNames() const;
   /// Loads at the end of the current frame (or at once outside a frame).
   /// Unknown names are logged and ignored.
   void LoadScene(const std::string& name);

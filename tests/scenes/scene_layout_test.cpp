@@ -30,8 +30,7 @@ constexpr float kSettleSeconds = 8.0f;
 
 std::vector<std::string> GameSceneNames() {
   engine::Engine engine;
-  busdrive::RegisterGameScenes(engine);
-  return engine.SceneNames();
+  return busdrive::RegisterGameScenes(engine);
 }
 
 class SceneLayoutTest : public ::testing::TestWithParam<std::string> {

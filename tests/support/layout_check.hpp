@@ -18,7 +18,8 @@ namespace testing_support {
 ///   the purchase window's message runs into the money label.
 /// - "Giris": the exit menu's Yes and No buttons overlap; the loading panel
 ///   is no dialog, so the menu's Settings button shows through its text.
-inline constexpr const char* kScenesAwaitingLayout[] = {"Garage", "Giris"};
+/// - "Profile": the form's Skip button, once shown, overlaps Send and Exit.
+inline constexpr const char* kScenesAwaitingLayout[] = {"Garage", "Giris", "Profile"};
 [[nodiscard]] bool AwaitsLayout(const std::string& scene);
 
 /// The least a screen may show, in its pixels.

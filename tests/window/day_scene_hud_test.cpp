@@ -95,8 +95,7 @@ TEST_F(DaySceneHudWindowTest, EveryGameSceneFitsWithTheWindowsOwnTypeface) {
   std::vector<std::string> names;
   {
     engine::Engine probe;
-    busdrive::RegisterGameScenes(probe);
-    names = probe.SceneNames();
+    names = busdrive::RegisterGameScenes(probe);
   }
   ImGuiContext* context = ImGui::CreateContext();
   {
