@@ -146,7 +146,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> sceneNames = RegisterGameScenes(engine);
   const std::string start = options.scene.empty() ? StartScene() : options.scene;
   if (!engine.HasScene(start)) {
-    err << fmt::format("play: no scene \"{}\"; the scenes are {}\n", start, ListOfNames(sceneNames));
+    err << fmt::format("play: no scene \"{}\"; the scenes are {}\n", start,
+                       ListOfNames(sceneNames));
     return 1;
   }
 
