@@ -88,6 +88,17 @@ TEST_F(DaySceneHudWindowTest, EscapeOpensThePauseMenuWhoseQuitButtonEndsTheGame)
   EXPECT_TRUE(application.isQuitRequested());
 }
 
+// The main menu answers Escape with its own exit panel; the game goes on.
+TEST_F(DaySceneHudWindowTest, EscapeInTheMainMenuOpensItsExitPanelWithoutQuitting) {
+  busdrive::RegisterGameScenes(engine());
+  engine().LoadScene("Giris");
+  engine().activeScene().CreateGameObject("Controls").AddComponent<engine::PlayerControls>();
+  engine().Tick(kFrame);
+  Escape();
+  EXPECT_TRUE(Shown("Exit Menu"));
+  EXPECT_FALSE(engine().System<engine::ApplicationState>().isQuitRequested());
+}
+
 // The layout check with the typeface the window draws: what fits by the
 // headless measure fits as drawn.
 TEST_F(DaySceneHudWindowTest, EveryGameSceneFitsWithTheWindowsOwnTypeface) {
