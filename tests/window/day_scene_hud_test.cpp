@@ -10,6 +10,7 @@
 #include "app/game_scenes.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "game/game_controller.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/game_object.hpp"
@@ -20,6 +21,7 @@
 #include "platform/window/ui_text.hpp"
 #include "tests/support/layout_check.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/window/offscreen_window.hpp"
 
 namespace window_tests {
 namespace {
@@ -86,6 +88,46 @@ TEST_F(DaySceneHudWindowTest, EscapeOpensThePauseMenuWhoseQuitButtonEndsTheGame)
   Escape();
   Press("Quit Button");
   EXPECT_TRUE(application.isQuitRequested());
+}
+
+// Drawn: three gold stars on the success screen, the HUD below dimmed by
+// the backdrop, the coins and time in white.
+TEST_F(DaySceneHudWindowTest, TheSuccessScreenShowsGoldStarsOverADimmedHud) {
+  ASSERT_TRUE(busdrive::LoadDayScene(engine()));
+  ASSERT_TRUE(session->RunUntil(
+      [] {
+        return Korvane::Game::GameController::Instance()->State() ==
+               Korvane::Game::GameState::Started;
+      },
+      10.0f));
+  OffscreenWindow view(engine(), 1280, 720);
+  ASSERT_TRUE(view.open());
+  view.Frames(2);
+  engine::RectTransform& pause =
+      *engine().Find("Pause Button")->GetComponent<engine::RectTransform>();
+  const PictureBox button = BoxOf(pause, 720);
+  const engine::Color before = view.Capture().At((button.left + button.right) / 2, button.top + 4);
+  Korvane::Game::GameController::Instance()->FinishGame();
+  view.Frames(2);
+  const engine::Picture picture = view.Capture();
+
+  engine::GameObject* stars = engine().Find("3 Stars");
+  ASSERT_NE(stars, nullptr) << "a level finished at once earns three stars";
+  for (engine::Transform* star : stars->transform().children()) {
+    const PictureBox box = BoxOf(*star->gameObject().GetComponent<engine::RectTransform>(), 720);
+    const engine::Color middle = picture.At((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    EXPECT_GT(middle.r, 0.8f) << star->gameObject().name() << " is not gold";
+    EXPECT_GT(middle.g, 0.6f);
+    EXPECT_LT(middle.b, 0.4f);
+    const engine::Color corner = picture.At(box.left + 2, box.top + 2);
+    EXPECT_GT(ColorDistance(corner, middle), 0.3f) << "a star shape, not a gold square";
+  }
+  const engine::Color after = picture.At((button.left + button.right) / 2, button.top + 4);
+  EXPECT_LT(after.g, before.g * 0.6f) << "the pause button is not dimmed";
+  const PictureBox summary =
+      BoxOf(*engine().Find("Summary")->GetComponent<engine::RectTransform>(), 720);
+  EXPECT_GT(1.0f - ShareUnlike(picture, summary, engine::Color::white(), 0.25f), 0.02f)
+      << "no coins and time";
 }
 
 // The main menu answers Escape with its own exit panel; the game goes on.
