@@ -87,11 +87,11 @@ void BuildResultScreens(engine::Scene& scene, engine::RectTransform& hud,
   AddShowSound(success.gameObject(), GetGameSounds().success);
   hub.finishSuccess = success.gameObject();
 
-  engine::RectTransform& failure = Screen(scene, "Failure Screen", hud, {900, 460});
+  engine::RectTransform& failure = Screen(scene, "Failure Screen", hud, {900, 560});
   auto& failureWords = failure.gameObject().AddComponent<Korvane::UI::FinishLevel>();
   failureWords.levelNumText =
       Write(Box(scene, "Title", failure, {0.5f, 1.0f}, {0, -30}, {800, 90}), "", 56);
-  Summary(scene, failure, 20);
+  Summary(scene, failure, 95);  // above the advert offer in the middle
   engine::Button& retry = AddButton(scene, failure, "Restart", {0.5f, 0.0f}, {0, 40}, [] {
     CallController(&Korvane::Game::GameController::RestartGame);
   });

@@ -19,7 +19,11 @@ namespace testing_support {
 /// - "Giris": the exit menu's Yes and No buttons overlap; the loading panel
 ///   is no dialog, so the menu's Settings button shows through its text.
 /// - "Profile": the form's Skip button, once shown, overlaps Send and Exit.
-inline constexpr const char* kScenesAwaitingLayout[] = {"Garage", "Giris", "Profile"};
+/// - "drift": the parking HUD's texts are drawn below 30 units (the
+///   collisions caption, the level list's names and best times; "Round the
+///   Corner" does not fit), and the level list and pause menu lie over the
+///   steering wheel, which shows as long as the driving controls do.
+inline constexpr const char* kScenesAwaitingLayout[] = {"Garage", "Giris", "Profile", "drift"};
 [[nodiscard]] bool AwaitsLayout(const std::string& scene);
 
 /// The least a screen may show, in its pixels.

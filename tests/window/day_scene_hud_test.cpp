@@ -141,6 +141,19 @@ TEST_F(DaySceneHudWindowTest, EscapeInTheMainMenuOpensItsExitPanelWithoutQuittin
   EXPECT_FALSE(engine().System<engine::ApplicationState>().isQuitRequested());
 }
 
+// The truck yard's pause menu answers Escape once the start fade has gone.
+TEST_F(DaySceneHudWindowTest, EscapeInTheTruckYardPausesWithoutQuitting) {
+  busdrive::RegisterGameScenes(engine());
+  engine().LoadScene("drift");
+  engine::GameObject& controls = engine().activeScene().CreateGameObject("Controls");
+  controls.AddComponent<engine::PlayerControls>();
+  engine().DontDestroyOnLoad(controls);
+  session->RunUntil([] { return false; }, 5.0f);
+  Escape();
+  EXPECT_TRUE(Shown("Pause Menu"));
+  EXPECT_FALSE(engine().System<engine::ApplicationState>().isQuitRequested());
+}
+
 // The layout check with the typeface the window draws: what fits by the
 // headless measure fits as drawn.
 TEST_F(DaySceneHudWindowTest, EveryGameSceneFitsWithTheWindowsOwnTypeface) {
