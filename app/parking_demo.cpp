@@ -5,9 +5,9 @@
 #include <array>
 #include <filesystem>
 
-#include "app/demo_support.hpp"
 #include "app/exit_codes.hpp"
 #include "app/headless_session.hpp"
+#include "app/demo_support.hpp"
 #include "driving/vehicle_controller_2017.hpp"
 #include "game/parking_checkpoints.hpp"
 #include "game/parking_manager.hpp"
