@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/argument_checks.hpp"
+#include "app/game_scenes.hpp"
 #include "app/record_play.hpp"
 #include "app/save_failure_notice.hpp"
 #include "app/truck_key_controls.hpp"
@@ -26,14 +27,21 @@
 #include "platform/window/game_window.hpp"
 #include "platform/window/player_controls.hpp"
 #include "save/pref_keys.hpp"
-#include "scenes/day_scene.hpp"
-#include "scenes/drift_scene.hpp"
-#include "scenes/garage_scene.hpp"
 #include "scenes/giris_scene.hpp"
 #include "scenes/profile_scene.hpp"
 
 namespace busdrive {
 namespace {
+
+/// "a", "a and b", "a, b and c".
+std::string ListOfNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
 
 constexpr float kScreenshotFrameSeconds = 0.02f;
 // A frame longer than this (a stall, a debugger) plays as this long.
@@ -135,16 +143,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   engine::Engine engine;
   auto& application = engine.System<engine::ApplicationState>();
   application.SetPersistentDataPath(folder);
-  scenes::RegisterDayScene(engine);
-  scenes::RegisterDriftScene(engine);
-  scenes::RegisterGirisScene(engine);
-  scenes::RegisterGarageScene(engine);
-  scenes::RegisterProfileScene(engine);
+  const std::vector<std::string> sceneNames = RegisterGameScenes(engine);
   const std::string start = options.scene.empty() ? StartScene() : options.scene;
   if (!engine.HasScene(start)) {
-    err << fmt::format("play: no scene \"{}\"; the scenes are {}, {}, {}, {} and {}\n", start,
-                       scenes::kProfileSceneName, scenes::kGirisSceneName, scenes::kGarageSceneName,
-                       scenes::kDaySceneName, scenes::kDriftSceneName);
+    err << fmt::format("play: no scene \"{}\"; the scenes are {}\n", start,
+                       ListOfNames(sceneNames));
     return 1;
   }
 

@@ -38,8 +38,9 @@ struct PlayOptions {
 [[nodiscard]] std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
 /// Opens the window on the chosen scene with the save folder and plays it,
-/// driven by the keys (see docs/controls.md), until the window closes or
-/// Escape: then the quit notification saves the game. Returns the exit code:
+/// driven by the keys (see docs/controls.md), until the window closes or the
+/// game quits (Escape in a scene without a pause menu, or the menu's Quit):
+/// then the quit notification saves the game. Returns the exit code:
 /// 0, or 1 (told on `err`, with the reason) when the scene is not
 /// registered, the window cannot open, there is no display to show it on and
 /// no screenshot was asked for, or the screenshot cannot be written.

@@ -44,7 +44,7 @@ void BuildGarageMoneyButton(engine::Scene& scene, engine::GameObject& failure) {
   auto* rect = failure.GetComponent<engine::RectTransform>();
   if (!rect) return;
   engine::Button& button =
-      AddLabelledButton(scene, *rect, "+500 $ garage (advert)", {0.5f, 0.5f}, {0, 0}, {460, 90});
+      AddLabelledButton(scene, *rect, "+500 $ garage (advert)", {0.5f, 0.5f}, {0, -40}, {460, 90});
   button.GetComponent<engine::Image>()->SetColor(kAdvertButtonColor);
   button.gameObject().AddComponent<ButtonBinding>([] {
     if (LegacyAdvertManager* manager = LegacyAdvertManager::Instance()) {

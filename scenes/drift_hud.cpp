@@ -6,6 +6,7 @@
 #include "game/parking_pause_menu.hpp"
 #include "game/parking_scene_triggers.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/ui/back_handler.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
@@ -206,6 +207,8 @@ ParkingHud BuildParkingHud(engine::Scene& scene, RectTransform& screen, RectTran
   // The pause menu's root holds every panel that may choose a level.
   RectTransform& root = Cover(scene, "Pause Menu Root", screen);
   auto& menu = root.gameObject().AddComponent<PauseMen>();
+  // The menu answers Escape itself: the host does not quit as well.
+  root.gameObject().AddComponent<engine::BackHandler>();
   const engine::Ref<PauseMen> pause(menu);
   menu.fadeTime = kFadeSeconds;
   menu.mobileControlls = controls.gameObject();

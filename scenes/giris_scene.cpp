@@ -10,6 +10,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
+#include "platform/ui/back_handler.hpp"
 #include "platform/ui/event_system.hpp"
 #include "scenes/game_sounds.hpp"
 #include "scenes/garage_scene.hpp"
@@ -74,6 +75,8 @@ void BuildMenu(engine::Scene& scene, const GarageData& data) {
   engine::RectTransform& settings = BuildSettingsPanel(scene, hud);
   engine::RectTransform& exit = BuildExitPanel(scene, hud, utility);
   utility.exitMenu = exit.gameObject();
+  // The menu answers Escape itself (its exit panel): the host does not quit as well.
+  menuObject.AddComponent<engine::BackHandler>();
 
   engine::RectTransform& loading = PanelOnLayer(scene, "Loading", hud, {900, 300}, kMenuLayerOrder);
   Paint(loading, kPanelColor);

@@ -17,15 +17,18 @@ Korvane::Controllers::CoinController& BuildWallet(engine::Scene& scene, engine::
                                                   int coinsToStart);
 
 /// Builds the screens on the HUD and the hub that points at them: the
-/// success screen with its three star panels and a next-level button, the
-/// failure screen with a restart button, the clock panel with the timer
-/// text, the boarding count-down panel with its text, the info box with a
-/// close button, the pause overlay, the service panel, the fuel indicator
-/// and the fuel and damage gauges (the minimap indicator and the level
-/// picker come with the maps: BuildMinimap, BuildLevelPicker). The result and
-/// service screens stop game time while shown and draw above the rest.
-/// Panels start hidden; the gauges show. Build it before the game
-/// controller, so the hub listens before the first state is raised.
+/// success screen with its three star panels (gold stars and grey outlines),
+/// the coins and time it reports, and a next-level button; the failure
+/// screen with the time and a restart button; the clock panel with the timer
+/// text, the boarding count-down panel with its text, the info box with its
+/// message beside a close button, the pause overlay, the service panel, the
+/// labelled fuel and damage gauges with the low-fuel sign, the speedometer,
+/// the arrow to the next route point and the pause menu (the minimap
+/// indicator and the level picker come with the maps: BuildMinimap,
+/// BuildLevelPicker). The result and service screens are dialogs over a
+/// backdrop that takes every click; they stop game time while shown and draw
+/// above the rest. Panels start hidden; the gauges show. Build it before the
+/// game controller, so the hub listens before the first state is raised.
 Korvane::UI::UIController& BuildHud(engine::Scene& scene, engine::RectTransform& hud,
                                     float infoBoxCoolDownTime);
 

@@ -25,7 +25,7 @@ void Label(engine::Scene& scene, engine::RectTransform& parent, std::string text
 engine::RectTransform& BuildPanel(engine::Scene& scene, engine::RectTransform& hud,
                                   const MinimapData& data, engine::Camera& camera,
                                   const engine::Ref<MinimapController>& controller) {
-  engine::RectTransform& panel = PanelOnLayer(scene, "Minimap", hud, {1040, 840}, kMapLayerOrder);
+  engine::RectTransform& panel = DialogOnLayer(scene, "Minimap", hud, {1040, 800}, kMapLayerOrder);
   Korvane::UI::GestureTarget& target =
       BuildMapView(scene, panel, {0.0f, 0.5f}, {40, 0}, {760, 760}, camera);
   engine::Ref<engine::GameObject> panelObject = panel.gameObject();

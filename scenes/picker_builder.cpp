@@ -42,7 +42,7 @@ void BuildLevelPicker(engine::Scene& scene, engine::RectTransform& hud, UIContro
                       const PickerData& data) {
   engine::Camera& camera = BuildMapCamera(scene, "Level Picker Camera", data.height, data.viewSize);
   engine::RectTransform& panel =
-      PanelOnLayer(scene, "Level Picker", hud, {1400, 820}, kMapLayerOrder);
+      DialogOnLayer(scene, "Level Picker", hud, {1400, 820}, kDialogLayerOrder);
   Write(Box(scene, "Title", panel, {0.5f, 1.0f}, {0, -30}, {1300, 80}), "Take this passenger?", 52);
   Korvane::UI::GestureTarget& target =
       BuildMapView(scene, panel, {0.0f, 0.5f}, {40, -30}, {640, 640}, camera);

@@ -17,9 +17,9 @@ using Korvane::UI::UIController;
 
 // Columns from the left: name, gauge with its price, paid button, free button.
 constexpr float kGaugeX = 180;
-constexpr float kPaidX = 390;
+constexpr float kPaidX = 400;
 constexpr Vector2 kGaugeSize{200, 36};
-constexpr Vector2 kPaidSize{190, 80};
+constexpr Vector2 kPaidSize{230, 80};
 constexpr Vector2 kFreeSize{260, 80};
 const engine::Color kDamageColor{0.85f, 0.2f, 0.2f, 1.0f};
 const engine::Color kFuelColor{0.2f, 0.75f, 0.3f, 1.0f};
@@ -44,7 +44,7 @@ Row BuildRow(engine::Scene& scene, engine::RectTransform& panel, const std::stri
   Row row;
   row.gauge = fill;
   row.price =
-      Write(Box(scene, name + " Price", panel, {0.0f, 0.5f}, {190, y - 40}, {260, 40}), "", 28);
+      Write(Box(scene, name + " Price", panel, {0.0f, 0.5f}, {kGaugeX, y - 44}, {200, 44}), "", 30);
   return row;
 }
 

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "economy/buy_gas_ui.hpp"
+#include "game/game_controller.hpp"
+#include "platform/app/application.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_effects.hpp"
+#include "platform/ui/back_handler.hpp"
 #include "platform/ui/dropdown.hpp"
 #include "platform/ui/selectable.hpp"
 #include "scenes/game_sounds.hpp"
@@ -21,10 +25,16 @@ namespace {
 
 using engine::Vector2;
 
-constexpr Vector2 kPanelSize{900.0f, 720.0f};
+constexpr Vector2 kPanelSize{900.0f, 760.0f};
 constexpr Vector2 kRowSize{800.0f, 80.0f};
-constexpr Vector2 kControlSize{360.0f, 70.0f};
+constexpr Vector2 kControlSize{360.0f, 76.0f};
 constexpr float kRowStep = 100.0f;
+constexpr Vector2 kMenuSize{900.0f, 760.0f};
+constexpr Vector2 kMenuButtonSize{420.0f, 90.0f};
+constexpr float kFirstMenuRow = 175.0f;
+constexpr float kMenuStep = 110.0f;
+// The settings draw over every menu and screen they are opened from.
+constexpr int kSettingsLayerOrder = 50;
 
 /// Keeps a control's value subscription for as long as the control lives.
 class ValueBinding : public engine::Component {
@@ -78,7 +88,9 @@ engine::Dropdown& List(engine::Scene& scene, engine::RectTransform& panel, int r
 engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTransform& parent) {
   engine::RectTransform& panel =
       Box(scene, "Settings Panel", parent, {0.5f, 0.5f}, {0, 0}, kPanelSize);
-  Paint(panel, kPanelColor);
+  // A dialog on a layer of its own: what it is opened from is out of reach.
+  MakeDialog(scene, panel);
+  DrawOnOwnLayer(panel, kSettingsLayerOrder);
   Write(Box(scene, "Title", panel, {0.5f, 1.0f}, {0, -20}, {800, 90}), "Settings", 56);
   auto& settings = panel.gameObject().AddComponent<Settings>();
   const engine::Ref<Settings> ref = &settings;
@@ -113,23 +125,49 @@ void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera) {
 }
 
 void BuildPauseMenu(engine::Scene& scene, engine::RectTransform& hud, int sortingOrder) {
-  engine::RectTransform& menu = ModalScreen(scene, "Pause Menu", hud, {900, 620}, sortingOrder);
+  engine::RectTransform& menu = ModalScreen(scene, "Pause Menu", hud, kMenuSize, sortingOrder);
   engine::Ref<engine::GameObject> menuObject = menu.gameObject();
   Write(Box(scene, "Title", menu, {0.5f, 1.0f}, {0, -30}, {800, 100}), "Paused", 64);
-  AddButton(scene, menu, "Resume", {0.5f, 0.5f}, {0, 40}, [menuObject] {
+  const auto hideMenu = [menuObject] {
     if (menuObject) menuObject->SetActive(false);
+  };
+  const auto menuButton = [&](const char* label, int row, std::function<void()> action) {
+    AddButton(scene, menu, label, {0.5f, 0.5f}, {0.0f, kFirstMenuRow - kMenuStep * row},
+              std::move(action), kMenuButtonSize);
+  };
+  menuButton("Resume", 0, hideMenu);
+  menuButton("Retry", 1, [hideMenu] {
+    hideMenu();
+    if (auto* controller = Korvane::Game::GameController::Instance()) controller->RestartGame();
   });
   // The panel is made last so that it draws over the buttons and takes their clicks.
   auto panel = std::make_shared<engine::Ref<engine::GameObject>>();
-  AddButton(scene, menu, "Settings", {0.5f, 0.5f}, {0, -80}, [panel] {
+  menuButton("Settings", 2, [panel] {
     if (*panel) (*panel)->SetActive(true);
   });
+  menuButton("Exit", 3, [] {
+    if (auto* service = engine::FindObjectOfType<Korvane::UI::BuyGasUI>(/*includeInactive=*/true)) {
+      service->GoToGarage();
+    }
+  });
+  menuButton("Quit", 4, [] { engine::Application::Quit(); });
   *panel = BuildSettingsPanel(scene, menu).gameObject();
+  engine::Ref<engine::GameObject> settingsPanel = *panel;
+  // The back key (Escape) closes the settings, then the menu, or opens the menu.
+  scene.CreateGameObject("Pause Menu Key")
+      .AddComponent<engine::BackHandler>([menuObject, settingsPanel] {
+        if (!menuObject) return;
+        if (settingsPanel && settingsPanel->activeInHierarchy()) {
+          settingsPanel->SetActive(false);
+        } else {
+          menuObject->SetActive(!menuObject->activeSelf());
+        }
+      });
   AddButton(scene, hud, "Pause", {1.0f, 1.0f}, {-40, -200},
             [menuObject] {
               if (menuObject) menuObject->SetActive(true);
             },
-            {200, 70});
+            {220, 80});
 }
 
 }  // namespace busdrive::scenes

@@ -11,7 +11,7 @@ inline constexpr const char* kResolutionChoices[] = {"900 x 506", "1280 x 720", 
 /// The quality presets' names, lowest first.
 inline constexpr const char* kQualityChoices[] = {"Low", "Medium", "High"};
 
-/// The settings panel, hidden, centred on `parent`: ambient sound, sun shafts
+/// The settings panel, hidden, a dialog centred on `parent`: ambient sound, sun shafts
 /// and bloom switches, the quality and resolution lists, and a Close button.
 /// Each control stores its choice as the player changes it.
 engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTransform& parent);
@@ -21,10 +21,13 @@ engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTran
 /// player switches it on.
 void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera);
 
-/// The pause menu, hidden, on a layer of its own at `sortingOrder` (game time
-/// stops while it shows): "Paused", Resume and Settings buttons and the
-/// settings panel the second one opens; and the HUD's Pause button (top
-/// right, under the coins and the advert button) that shows it.
+/// The pause menu, hidden, a dialog on a layer of its own at `sortingOrder`
+/// (game time stops while it shows): "Paused", the Resume, Retry (the level
+/// again), Settings (the settings panel, a dialog over the menu), Exit (to the
+/// garage) and Quit (ends the game) buttons; the scene's answer to the back
+/// key (Escape), which closes the settings, else opens or closes the menu;
+/// and the HUD's Pause button (top right, under the coins and the advert
+/// button) that shows it.
 void BuildPauseMenu(engine::Scene& scene, engine::RectTransform& hud, int sortingOrder);
 
 }  // namespace busdrive::scenes

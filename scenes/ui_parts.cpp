@@ -36,6 +36,8 @@ engine::Text& Write(engine::RectTransform& rect, std::string text, int fontSize)
   label.SetFontSize(fontSize);
   label.SetAlignment(engine::TextAnchor::MiddleCenter);
   label.SetColor(kTextColor);
+  label.SetResizeTextForBestFit(true);
+  label.SetResizeTextMinSize(kSmallestFontSize);
   return label;
 }
 
@@ -58,14 +60,44 @@ engine::Button& AddButton(engine::Scene& scene, engine::RectTransform& parent, s
   return button;
 }
 
+namespace {
+
+// How far a backdrop reaches beyond its dialog on every side, in canvas units:
+// past the edges of any screen the canvas scaler makes.
+constexpr float kBackdropReach = 10000.0f;
+
+}  // namespace
+
+engine::Canvas& DrawOnOwnLayer(engine::RectTransform& rect, int sortingOrder) {
+  auto& layer = rect.gameObject().AddComponent<engine::Canvas>();
+  layer.SetOverrideSorting(true);
+  layer.SetSortingOrder(sortingOrder);
+  return layer;
+}
+
 engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
                                     engine::RectTransform& hud, engine::Vector2 size,
                                     int sortingOrder) {
   engine::RectTransform& rect = Box(scene, std::move(name), hud, {0.5f, 0.5f}, {0, 0}, size);
   Paint(rect, kPanelColor);
-  auto& layer = rect.gameObject().AddComponent<engine::Canvas>();
-  layer.SetOverrideSorting(true);
-  layer.SetSortingOrder(sortingOrder);
+  DrawOnOwnLayer(rect, sortingOrder);
+  Hidden(rect);
+  return rect;
+}
+
+void MakeDialog(engine::Scene& scene, engine::RectTransform& rect) {
+  engine::RectTransform& backdrop = Cover(scene, "Backdrop", rect);
+  backdrop.SetSizeDelta(engine::Vector2{2.0f * kBackdropReach});
+  Paint(backdrop, kBackdropColor);
+  Paint(Cover(scene, "Background", rect), kDialogColor);
+}
+
+engine::RectTransform& DialogOnLayer(engine::Scene& scene, std::string name,
+                                     engine::RectTransform& hud, engine::Vector2 size,
+                                     int sortingOrder) {
+  engine::RectTransform& rect = Box(scene, std::move(name), hud, {0.5f, 0.5f}, {0, 0}, size);
+  MakeDialog(scene, rect);
+  DrawOnOwnLayer(rect, sortingOrder);
   Hidden(rect);
   return rect;
 }
@@ -73,7 +105,7 @@ engine::RectTransform& PanelOnLayer(engine::Scene& scene, std::string name,
 engine::RectTransform& ModalScreen(engine::Scene& scene, std::string name,
                                    engine::RectTransform& hud, engine::Vector2 size,
                                    int sortingOrder) {
-  engine::RectTransform& rect = PanelOnLayer(scene, std::move(name), hud, size, sortingOrder);
+  engine::RectTransform& rect = DialogOnLayer(scene, std::move(name), hud, size, sortingOrder);
   rect.gameObject().AddComponent<Korvane::UI::SortOrderCanvas>().canvas =
       rect.gameObject().GetComponent<engine::Canvas>();
   return rect;

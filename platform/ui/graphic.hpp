@@ -49,7 +49,8 @@ enum class TextAnchor {
   LowerRight,
 };
 
-/// A line or block of text (UTF-8), drawn in the graphic's colour.
+/// A line or block of text (UTF-8), drawn in the graphic's colour, wrapped
+/// between words to its rectangle's width (see FitText).
 class Text : public Graphic {
  public:
   [[nodiscard]] const std::string& text() const { return text_; }
@@ -59,11 +60,20 @@ class Text : public Graphic {
   void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
   [[nodiscard]] TextAnchor alignment() const { return alignment_; }
   void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+  /// Best fit: where the text does not fit its rectangle at fontSize, it is
+  /// drawn at the largest size down to resizeTextMinSize that fits. Off by default.
+  [[nodiscard]] bool resizeTextForBestFit() const { return bestFit_; }
+  void SetResizeTextForBestFit(bool bestFit) { bestFit_ = bestFit; }
+  /// The smallest size of best fit, on a canvas of scale 1; at least 1.
+  [[nodiscard]] int resizeTextMinSize() const { return minSize_; }
+  void SetResizeTextMinSize(int size) { minSize_ = size < 1 ? 1 : size; }
 
  private:
   std::string text_;
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
+  bool bestFit_ = false;
+  int minSize_ = 10;
 };
 
 /// A texture drawn as it is, for example what a camera renders into.

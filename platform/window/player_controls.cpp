@@ -4,6 +4,7 @@
 
 #include "platform/app/application.hpp"
 #include "platform/input/input.hpp"
+#include "platform/ui/back_handler.hpp"
 #include "platform/vehicle/car_camera.hpp"
 #include "platform/vehicle/car_controller.hpp"
 
@@ -45,7 +46,13 @@ void Pedals(CarController& car, float pedal) {
 }  // namespace
 
 void PlayerControls::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (BackHandler* back = BackHandler::Current()) {
+      back->Invoke();
+    } else {
+      Application::Quit();
+    }
+  }
   if (Input::GetKeyDown(KeyCode::C)) {
     if (CarCamera* camera = CarCamera::current()) camera->ChangeCamera();
   }

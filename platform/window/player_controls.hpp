@@ -9,7 +9,8 @@ namespace engine {
 /// throttle forwards and the brake, and once the bus stands still the
 /// throttle in reverse (and the other way round); "Horizontal" (A/D, the
 /// arrows, a stick) steers; Space is the handbrake; C switches the player
-/// camera to its next mode; Escape asks the application to quit.
+/// camera to its next mode; Escape goes to the scene's BackHandler (its
+/// pause menu) where it has one, and otherwise asks the application to quit.
 ///
 /// Drives the current player vehicle, whichever it is, from its Update (the
 /// car takes the inputs at its next fixed step).

@@ -110,8 +110,12 @@ void OpenList::Paint(ImDrawList& list, const FontSet& fonts, ImVec2 pointer) con
     list.AddRectFilled(min, max, ToImColor(fill));
     list.AddRect(min, max, ToImColor(kTrackColor));
     const float padding = rowHeight_ * 0.25f;
-    DrawText(list, fonts, dropdown->options()[static_cast<std::size_t>(row)].text,
-             {min.x + padding, min.y}, {max.x - padding, max.y}, pixels, TextAnchor::MiddleLeft,
+    const std::string& option = dropdown->options()[static_cast<std::size_t>(row)].text;
+    const ImVec2 textMin{min.x + padding, min.y};
+    const ImVec2 textMax{max.x - padding, max.y};
+    const FittedText layout = FitText(option, {textMax.x - textMin.x, textMax.y - textMin.y},
+                                      pixels, pixels * 0.5f, true, FontMeasure(fonts));
+    DrawText(list, fonts, option, layout, textMin, textMax, TextAnchor::MiddleLeft,
              ToImColor(kMarkColor));
   }
 }

@@ -193,10 +193,12 @@ void UiPainter::PaintGraphic(ImDrawList& list, Graphic& graphic, double seconds)
                    uv.max(), ToImColor(color));
   } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
     const UiBox box = Bounds(corners);
-    const float pixels =
-        static_cast<float>(text->fontSize()) * std::abs(rect->transform().lossyScale().y);
-    const ImVec2 caret = DrawText(list, *fonts_, text->text(), box.min, box.max, pixels,
+    const FittedText layout =
+        FitText(*text, {box.max.x - box.min.x, box.max.y - box.min.y},
+                std::abs(rect->transform().lossyScale().y), FontMeasure(*fonts_));
+    const ImVec2 caret = DrawText(list, *fonts_, text->text(), layout, box.min, box.max,
                                   text->alignment(), ToImColor(color));
+    const float pixels = layout.pixels;
     const UIEventSystem* events = UIEventSystem::Current();
     const GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
     const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;

@@ -18,7 +18,8 @@ class Graphic;
 /// Draws the running engine's UI canvases over the 3D view with Dear ImGui's
 /// draw lists, in the toolkit's drawing order (GraphicsInDrawingOrder): images
 /// (sprite or plain, fill amount and method, preserved aspect), raw images
-/// (pictures or what a camera renders into a render texture), texts, and the
+/// (pictures or what a camera renders into a render texture), texts (wrapped
+/// and best fit by FitText with the typeface's own glyph widths), and the
 /// state of the controls: toggles' check boxes, sliders' tracks and handles,
 /// choice lists' arrows and open lists, the caret of the input field being
 /// edited. A control that is not interactable is drawn greyed with everything

@@ -13,41 +13,6 @@
 namespace engine {
 namespace {
 
-struct Line {
-  const char* begin;
-  const char* end;
-  float width;
-};
-
-/// Splits at line breaks and, within the width, at words. Empty text is one empty line.
-std::vector<Line> WrapLines(const ImFont& font, float pixels, std::string_view text, float width) {
-  const float scale = pixels / font.FontSize;
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t breakAt = std::min(text.find('\n', start), text.size());
-    const char* cursor = text.data() + start;
-    const char* const paragraphEnd = text.data() + breakAt;
-    do {
-      const char* lineEnd = width > 0.0f
-                                ? font.CalcWordWrapPositionA(scale, cursor, paragraphEnd, width)
-                                : paragraphEnd;
-      // A word longer than the width still takes at least one (UTF-8) character.
-      if (lineEnd == cursor && cursor < paragraphEnd) {
-        do {
-          ++lineEnd;
-        } while (lineEnd < paragraphEnd && (static_cast<unsigned char>(*lineEnd) & 0xC0) == 0x80);
-      }
-      const ImVec2 size = font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, cursor, lineEnd);
-      lines.push_back({cursor, lineEnd, size.x});
-      cursor = lineEnd;
-      while (cursor < paragraphEnd && *cursor == ' ') ++cursor;  // no line starts with a space
-    } while (cursor < paragraphEnd);
-    if (breakAt == text.size()) return lines;
-    start = breakAt + 1;
-  }
-}
-
 /// 0 for the start (left or top), 0.5 for the middle, 1 for the end.
 ImVec2 AnchorShare(TextAnchor alignment) {
   const int index = static_cast<int>(alignment);
@@ -85,20 +50,25 @@ ImFont* FontSet::Pick(float pixels) const {
   return fonts_.back();
 }
 
-ImVec2 DrawText(ImDrawList& list, const FontSet& fonts, std::string_view text, ImVec2 min,
-                ImVec2 max, float pixels, TextAnchor alignment, ImU32 color) {
+float FontMeasure::Width(std::string_view text, float pixels) const {
+  const ImFont& font = *fonts_.Pick(pixels);
+  return font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+}
+
+ImVec2 DrawText(ImDrawList& list, const FontSet& fonts, std::string_view text,
+                const FittedText& layout, ImVec2 min, ImVec2 max, TextAnchor alignment,
+                ImU32 color) {
+  const float pixels = layout.pixels;
   ImFont& font = *fonts.Pick(pixels);
-  const std::vector<Line> lines = WrapLines(font, pixels, text, max.x - min.x);
   const ImVec2 share = AnchorShare(alignment);
-  const float lineHeight = pixels;
-  const float blockHeight = lineHeight * static_cast<float>(lines.size());
-  float y = min.y + (max.y - min.y - blockHeight) * share.y;
+  float y = min.y + (max.y - min.y - layout.height()) * share.y;
   ImVec2 caret{min.x + (max.x - min.x) * share.x, y};
-  for (const Line& line : lines) {
+  for (const TextLine& line : layout.lines) {
     const float x = min.x + (max.x - min.x - line.width) * share.x;
-    list.AddText(&font, pixels, {x, y}, color, line.begin, line.end);
+    const char* begin = text.data() + line.begin;
+    list.AddText(&font, pixels, {x, y}, color, begin, text.data() + line.end);
     caret = {x + line.width, y};
-    y += lineHeight;
+    y += pixels;
   }
   return caret;
 }

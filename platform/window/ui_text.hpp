@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/text_fit.hpp"
 
 namespace engine {
 
@@ -30,11 +31,22 @@ class FontSet {
   std::array<ImFont*, kBakedSizes.size()> fonts_{};
 };
 
-/// Draws UTF-8 `text` in the box (ImGui coordinates: `min` upper left, `max`
-/// lower right), `pixels` high, wrapped at words to the box's width and
-/// placed by `alignment`; lines beyond the box still draw. Returns where a
-/// caret after the last character goes (the top of that line).
-ImVec2 DrawText(ImDrawList& list, const FontSet& fonts, std::string_view text, ImVec2 min,
-                ImVec2 max, float pixels, TextAnchor alignment, ImU32 color);
+/// Widths of the typeface's glyphs at a size, measured on the bake it is drawn from.
+class FontMeasure final : public TextMeasure {
+ public:
+  explicit FontMeasure(const FontSet& fonts) : fonts_(fonts) {}
+  [[nodiscard]] float Width(std::string_view text, float pixels) const override;
+
+ private:
+  const FontSet& fonts_;
+};
+
+/// Draws UTF-8 `text`, laid out by FitText with a FontMeasure of `fonts`, in
+/// the box (ImGui coordinates: `min` upper left, `max` lower right), placed
+/// by `alignment`; lines beyond the box still draw. Returns where a caret
+/// after the last character goes (the top of that line).
+ImVec2 DrawText(ImDrawList& list, const FontSet& fonts, std::string_view text,
+                const FittedText& layout, ImVec2 min, ImVec2 max, TextAnchor alignment,
+                ImU32 color);
 
 }  // namespace engine

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/app/application.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/ui/back_handler.hpp"
 #include "platform/vehicle/car_builder.hpp"
 #include "platform/vehicle/car_camera.hpp"
 
@@ -93,6 +97,26 @@ TEST_F(PlayerControlsTest, CChangesTheCameraAndEscapeAsksToQuit) {
   input.PressKey(KeyCode::Escape);
   engine.Tick(0.02f);
   EXPECT_TRUE(engine::Application::State().isQuitRequested());
+}
+
+TEST_F(PlayerControlsTest, EscapeGoesToTheNewestLiveBackHandlerInsteadOfQuitting) {
+  std::vector<std::string> calls;
+  engine::Scene& scene = engine.activeScene();
+  scene.CreateGameObject("Older").AddComponent<engine::BackHandler>(
+      [&calls] { calls.emplace_back("older"); });
+  auto& newer = scene.CreateGameObject("Newer").AddComponent<engine::BackHandler>(
+      [&calls] { calls.emplace_back("newer"); });
+  const auto escape = [this] {
+    input.PressKey(KeyCode::Escape);
+    engine.Tick(0.02f);
+    input.ReleaseKey(KeyCode::Escape);
+    engine.Tick(0.02f);
+  };
+  escape();
+  newer.SetEnabled(false);
+  escape();
+  EXPECT_EQ(calls, (std::vector<std::string>{"newer", "older"}));
+  EXPECT_FALSE(engine::Application::State().isQuitRequested()) << "the scene answered";
 }
 
 }  // namespace
