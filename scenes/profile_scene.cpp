@@ -125,13 +125,13 @@ void BuildProfile(engine::Scene& scene) {
   form.statusTXT = &status;
   status.gameObject().SetActive(false);
 
-  AddButton(scene, panel, "Send", {1.0f, 0.0f}, {-220, 60}, [ref] {
+  AddButton(scene, panel, "Send", {1.0f, 0.0f}, {-60, 60}, [ref] {
     if (ref) ref->SubmitPlayer();
   });
   form.skipButton = AddButton(scene, panel, "Skip", {0.5f, 0.0f}, {0, 60}, [ref] {
                       if (ref) ref->LoadLevel(ref->garageSceneName);
                     }).gameObject();
-  AddButton(scene, panel, "Exit", {0.0f, 0.0f}, {220, 60}, [ref] {
+  AddButton(scene, panel, "Exit", {0.0f, 0.0f}, {60, 60}, [ref] {
     if (ref) ref->Exit();
   });
 
