@@ -48,11 +48,11 @@ engine::RectTransform& BuildExitPanel(engine::Scene& scene, engine::RectTransfor
   Paint(panel, kPanelColor);
   Write(Box(scene, "Question", panel, {0.5f, 1.0f}, {0, -60}, {800, 120}), "Quit the game?", 56);
   const engine::Ref<MainUtility> ref = utility;
-  AddButton(scene, panel, "Yes", {1.0f, 0.0f}, {-220, 90}, [ref] {
+  AddButton(scene, panel, "Yes", {0.5f, 0.0f}, {-200, 90}, [ref] {
     if (ref) ref->Exit();
   });
   const engine::Ref<engine::GameObject> object = panel.gameObject();
-  AddButton(scene, panel, "No", {0.0f, 0.0f}, {220, 90}, [ref, object] {
+  AddButton(scene, panel, "No", {0.5f, 0.0f}, {200, 90}, [ref, object] {
     if (ref && object) ref->SetFalse(*object);
   });
   return panel;
@@ -78,8 +78,8 @@ void BuildMenu(engine::Scene& scene, const GarageData& data) {
   // The menu answers Escape itself (its exit panel): the host does not quit as well.
   menuObject.AddComponent<engine::BackHandler>();
 
-  engine::RectTransform& loading = PanelOnLayer(scene, "Loading", hud, {900, 300}, kMenuLayerOrder);
-  Paint(loading, kPanelColor);
+  engine::RectTransform& loading =
+      DialogOnLayer(scene, "Loading", hud, {900, 300}, kMenuLayerOrder);
   Write(Cover(scene, "Loading Text", loading), "Loading...", 56);
   utility.Loading = loading.gameObject();
   menu.Loading = loading.gameObject();

@@ -23,7 +23,7 @@ namespace testing_support {
 ///   collisions caption, the level list's names and best times; "Round the
 ///   Corner" does not fit), and the level list and pause menu lie over the
 ///   steering wheel, which shows as long as the driving controls do.
-inline constexpr const char* kScenesAwaitingLayout[] = {"Garage", "Giris", "drift"};
+inline constexpr const char* kScenesAwaitingLayout[] = {"Garage", "drift"};
 [[nodiscard]] bool AwaitsLayout(const std::string& scene);
 
 /// The least a screen may show, in its pixels.
