@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/record_validation.hpp"
 #include "scenes/day_scene_loader.hpp"
 #include "scenes/route_layout.hpp"
 
@@ -32,13 +33,18 @@ std::string Summary(const DaySceneData& data) {
                      Plural(data.buses.size(), "bus template"));
 }
 
-int Validate(const std::string& file, std::ostream& out) {
+int Validate(const std::string& file, bool drive, std::ostream& out) {
   const DaySceneLoad load = file.empty() ? busdrive::scenes::LoadBuiltInDayScene()
                                          : busdrive::scenes::LoadDaySceneFile(file);
   const std::string name = file.empty() ? busdrive::scenes::kDaySceneDataFile : file;
   if (load.data) {
     out << name << ": ok: " << Summary(*load.data) << '\n';
-    return 0;
+    if (!drive) return 0;
+    const busdrive::scenes::DaySceneSource source = [file] {
+      return file.empty() ? busdrive::scenes::LoadBuiltInDayScene()
+                          : busdrive::scenes::LoadDaySceneFile(file);
+    };
+    return busdrive::PrintProofs(busdrive::DriveEveryLevel(*load.data, source), name, out) ? 0 : 1;
   }
   for (const std::string& error : load.errors) out << error << '\n';
   out << name << ": " << Plural(load.errors.size(), "fault") << "; the scene would load empty\n";
@@ -56,5 +62,9 @@ void RegisterValidateCommand(CLI::App& app, int& exitCode, std::ostream& out) {
       app.add_subcommand("validate", "Check a Day_Scene data file (default: the shipped one)");
   const auto file = std::make_shared<std::string>();
   validate->add_option("FILE", *file, "The data file to check (JSON)")->type_name("FILE");
-  validate->callback([file, &exitCode, &out] { exitCode = Validate(*file, out); });
+  const auto drive = std::make_shared<bool>(false);
+  validate->add_flag("--drive", *drive,
+                     "Also play every numbered and endless level with the autopilot; a level "
+                     "it cannot win with three stars is a fault");
+  validate->callback([file, drive, &exitCode, &out] { exitCode = Validate(*file, *drive, out); });
 }
