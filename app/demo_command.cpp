@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <system_error>
 
 #include "app/argument_checks.hpp"
 #include "app/autopilot.hpp"
+#include "app/demo_support.hpp"
 #include "app/drive_record.hpp"
 #include "app/exit_codes.hpp"
+#include "app/garage_demo.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "app/record_driving.hpp"
@@ -26,12 +26,10 @@
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/prefs/save_folder_lock.hpp"
-#include "platform/prefs/store_file.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
-#include "save/save_entries.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/day_scene_loader.hpp"
 #include "scenes/picker_builder.hpp"
@@ -42,56 +40,10 @@ namespace {
 
 using Korvane::Game::GameController;
 using Korvane::UI::UIController;
-using Korvane::Utils::InspectedEntry;
 using GameState = GameController::GameState;
 
-// Beyond its time limit a level gets this long for the count-downs and the
-// engine's start before the demo gives up on it.
-constexpr float kLevelMarginSeconds = 30.0f;
 // Endless mode's free drive gets this long to reach an offered stop.
 constexpr float kFreeDriveSeconds = 180.0f;
-
-/// The entries of the save in `folder` by plain name, read as the game reads
-/// them; empty for a folder without a store.
-std::map<std::string, InspectedEntry> Snapshot(const std::filesystem::path& folder) {
-  std::map<std::string, InspectedEntry> entries;
-  const engine::StoreFileReading reading = engine::ReadStoreFile(
-      folder / engine::kPrefsFileName, engine::StoreFileAccess::LeaveUntouched);
-  for (InspectedEntry& entry : Korvane::Utils::InspectSave(reading.rows)) {
-    entries.emplace(entry.name, std::move(entry));
-  }
-  return entries;
-}
-
-std::string Kind(const InspectedEntry& entry) {
-  const std::string type = entry.type ? std::string(PrefTypeName(*entry.type)) : "unreadable";
-  return entry.enciphered ? "enciphered " + type : type;
-}
-
-void PrintChanges(const std::map<std::string, InspectedEntry>& before,
-                  const std::map<std::string, InspectedEntry>& after, std::ostream& out) {
-  out << "saved entries that changed:\n";
-  int changed = 0;
-  for (const auto& [name, entry] : after) {
-    const auto old = before.find(name);
-    if (old != before.end() && old->second.value == entry.value) continue;
-    ++changed;
-    out << fmt::format("  {} = {} ({}, {})\n", name, entry.value, Kind(entry),
-                       old == before.end() ? "new" : "was " + old->second.value);
-  }
-  for (const auto& [name, entry] : before) {
-    if (after.contains(name)) continue;
-    ++changed;
-    out << fmt::format("  {} deleted (was {})\n", name, entry.value);
-  }
-  if (changed == 0) out << "  (none)\n";
-}
-
-/// Seconds of frames a level may take before the demo gives up on it.
-float Budget(const GameController& controller) {
-  const auto* level = controller.selectedLevel.get();
-  return (level ? level->minutes * 60.0f + level->seconds : 0.0f) + kLevelMarginSeconds;
-}
 
 /// Puts what the demo does between frames into the record, before the next frame.
 void NoteEvent(DriveRecord& record, HeadlessSession& session, DriveEventKind kind,
@@ -116,24 +68,6 @@ DriveRecord StartRecord(const DemoOptions& options, HeadlessSession& session) {
     record.entries.push_back({key, value});
   }
   return record;
-}
-
-/// Plays the selected level from its start to its result; true when it was finished.
-bool PlayToResult(HeadlessSession& session, Timeline& timeline, std::ostream& out) {
-  const GameController* controller = GameController::Instance();
-  if (!controller) return false;
-  const std::size_t ended = timeline.outcomes().size();
-  const bool over = session.RunUntil(
-      [&] {
-        timeline.Poll();
-        return timeline.outcomes().size() > ended;
-      },
-      Budget(*controller));
-  if (!over) {
-    out << fmt::format("the level did not end within {:.0f} s; giving up\n", Budget(*controller));
-    return false;
-  }
-  return timeline.outcomes().back() == GameState::Finished;
 }
 
 /// Plays the loaded scene's levels; true when every level played was finished.
@@ -253,8 +187,15 @@ std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneDa
 }  // namespace
 
 std::optional<std::string> DemoOptionsProblem(const DemoOptions& options, int levelCount) {
+  if (options.garage && (options.endless || options.level != 1 || options.levels != 1)) {
+    return "--garage plays level 1 after the garage; it goes without --level, --levels and "
+           "--endless";
+  }
   if (options.endless && (options.level != 1 || options.levels != 1)) {
     return "--endless plays one endless level; it goes without --level and --levels";
+  }
+  if (options.garage && options.record) {
+    return "--record records the drive of a level, not the garage; it goes without --garage";
   }
   if (options.level < 1 || options.level > levelCount) {
     return fmt::format("--level: {} is not a numbered level of {}, which has levels 1 to {}",
@@ -370,6 +311,12 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
                  "take its level in the level picker and play it")
       ->excludes(level)
       ->excludes(levels);
+  demo->add_flag("--garage", options->garage,
+                 "From the main menu through the garage: buy, fit, paint and upgrade a truck, "
+                 "then play level 1 with it")
+      ->excludes(level)
+      ->excludes(levels)
+      ->excludes("--endless");
   demo->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else a fresh one in a temporary "
                    "folder, removed afterwards)")
@@ -393,6 +340,7 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
         throw CLI::ValidationError(*problem);
       }
     }
-    exitCode = busdrive::RunDemo(chosen, out);
+    exitCode = chosen.garage ? busdrive::PlayGarageDemo(chosen, out).exitCode
+                             : busdrive::RunDemo(chosen, out);
   });
 }

@@ -20,6 +20,9 @@ struct DemoOptions {
   /// Endless mode instead of numbered levels: one endless level, reached by
   /// free drive to an offered stop and started from the level picker.
   bool endless = false;
+  /// The garage demo instead (see garage_demo.hpp): the menu, the garage,
+  /// then level 1 with the customised truck.
+  bool garage = false;
   /// The save folder; none for a fresh save in a temporary folder, removed afterwards.
   std::optional<std::string> saveDir;
   /// Seeds the game's random numbers when set.
@@ -61,7 +64,8 @@ struct DemoRun {
 /// give exit code 2, with nothing played.
 DemoRun PlayDemo(const DemoOptions& options, std::ostream& out);
 /// Why `options` cannot be played on a scene of `levelCount` numbered
-/// levels (a level beyond them, --endless with --level or --levels), or none.
+/// levels (a level beyond them, --endless with --level or --levels, --garage
+/// with those or with --record), or none.
 [[nodiscard]] std::optional<std::string> DemoOptionsProblem(const DemoOptions& options,
                                                             int levelCount);
 
@@ -77,11 +81,11 @@ int RunDemo(const DemoOptions& options, std::ostream& out);
 
 }  // namespace busdrive
 
-/// Adds `demo [--level N] [--levels K] [--endless] [--save-dir DIR] [--seed S] [--record FILE]`
-/// (`--endless` goes without `--level` and `--levels`), which runs RunDemo and sets `exitCode` to
-/// its result. The save folder is chosen by DemoSaveFolder. Options the demo
-/// cannot play stop the parse with a CLI::ValidationError (a usage error).
-/// `exitCode` must outlive `app`.
+/// Adds `demo [--level N] [--levels K] [--endless | --garage] [--save-dir DIR] [--seed S]
+/// [--record FILE]` (`--endless` and `--garage` go without `--level` and `--levels`), which runs
+/// RunDemo and sets `exitCode` to its result. The save folder is chosen by DemoSaveFolder. Options
+/// the demo cannot play stop the parse with a CLI::ValidationError (a usage error). `exitCode`
+/// must outlive `app`.
 void RegisterDemoCommand(CLI::App& app, int& exitCode);
 
 /// As above, printing to `out`.

@@ -26,8 +26,12 @@
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/player_controls.hpp"
+#include "save/pref_keys.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/drift_scene.hpp"
+#include "scenes/garage_scene.hpp"
+#include "scenes/giris_scene.hpp"
+#include "scenes/profile_scene.hpp"
 
 namespace busdrive {
 namespace {
@@ -110,6 +114,12 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
   return std::pair{*width, *height};
 }
 
+std::string StartScene() {
+  const bool formDone =
+      engine::PlayerPrefs::GetInt(std::string(Korvane::Utils::PrefKeys::StartMenu)) == 3;
+  return formDone ? scenes::kGirisSceneName : scenes::kProfileSceneName;
+}
+
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path folder = engine::ResolveSaveFolder(options.saveDir);
   const engine::SaveFolderLock lock(folder);
@@ -128,8 +138,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   application.SetPersistentDataPath(folder);
   scenes::RegisterDayScene(engine);
   scenes::RegisterDriftScene(engine);
-  if (!engine.HasScene(options.scene)) {
-    err << fmt::format("play: no scene \"{}\"; the scenes are {} and {}\n", options.scene,
+  scenes::RegisterGirisScene(engine);
+  scenes::RegisterGarageScene(engine);
+  scenes::RegisterProfileScene(engine);
+  const std::string start = options.scene.empty() ? StartScene() : options.scene;
+  if (!engine.HasScene(start)) {
+    err << fmt::format("play: no scene \"{}\"; the scenes are {}, {}, {}, {} and {}\n", start,
+                       scenes::kProfileSceneName, scenes::kGirisSceneName, scenes::kGarageSceneName,
                        scenes::kDaySceneName, scenes::kDriftSceneName);
     return 1;
   }
@@ -156,8 +171,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         application.urlOpened.Subscribe([&opener](const std::string& url) { opener.Open(url); });
     // Taken before the scene loads, which reads the save.
     std::optional<PlayRecording> recording;
-    if (options.record) recording.emplace(engine, prefs, options.scene);
-    engine.LoadScene(options.scene);
+    if (options.record) recording.emplace(engine, prefs, start);
+    engine.LoadScene(start);
     // Kept across loads of the scene: the keys work whatever the game reloads.
     engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
     controls.AddComponent<engine::PlayerControls>();
@@ -200,13 +215,14 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   CLI::App* play = app.add_subcommand(
       "play",
-      "Drive the bus through Day_Scene, or the truck in drift, in a window (keys: "
+      "Play in a window: the menu, the garage, the bus levels and the truck yard (keys: "
       "docs/controls.md)");
   const auto options = std::make_shared<busdrive::PlayOptions>();
   const auto size = std::make_shared<std::string>("1280x720");
-  play->add_option("--scene", options->scene, "Scene to start in: Day_Scene or drift")
-      ->type_name("NAME")
-      ->capture_default_str();
+  play->add_option("--scene", options->scene,
+                   "Scene to start in: Profile, Giris (the main menu), Garage, Day_Scene or "
+                   "drift (default: the profile form on a first start, else the main menu)")
+      ->type_name("NAME");
   play->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else $XDG_DATA_HOME/busdrive)");
   play->add_option("--size", *size, "Window size in pixels, WIDTHxHEIGHT")

@@ -6,15 +6,18 @@ namespace CLI {
 class App;
 }  // namespace CLI
 
-/// Adds `validate [--drive] [FILE]`: reads a Day_Scene data file (default: the shipped
+/// Adds `validate [FILE]`: reads a Day_Scene data file (default: the shipped
 /// scenes/data/day_scene.json, as compiled into the program), checks it in
 /// full as a scene load does, and prints one line per fault ("<file>:
-/// <entry>: <fault>") or a summary of its content when it has none. With
-/// `--drive` the autopilot then plays every numbered and endless level of a
-/// file without faults and the table of their stars and time left is
-/// printed (see DriveEveryLevel); a level not won with three stars is a
-/// fault. Sets `exitCode` to 0 for a file without faults, else 1. `exitCode` (and the
-/// stream) must outlive `app`.
+/// <entry>: <fault>") or a summary of its content when it has none. Sets
+/// `exitCode` to 0 for a file without faults, else 1. `exitCode` (and the
+/// stream) must outlive `app`. With `--garage` the file is the menu's and
+/// garage's data (default: the shipped scenes/data/garage.json), checked
+/// against the shipped vehicle catalogue. With `--drive`, once every file
+/// is without faults, the autopilot plays every numbered and endless level
+/// of the Day_Scene files (default: the shipped one) and the table of their
+/// stars and time left is printed (see DriveEveryLevel); a level not won with
+/// three stars makes the exit code 1.
 void RegisterValidateCommand(CLI::App& app, int& exitCode);
 
 /// As above, printing to `out`.

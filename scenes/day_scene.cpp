@@ -17,6 +17,7 @@
 #include "scenes/advert_builder.hpp"
 #include "scenes/bus_templates.hpp"
 #include "scenes/hud_builder.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/minimap_builder.hpp"
 #include "scenes/picker_builder.hpp"
 #include "scenes/route_builder.hpp"
@@ -158,6 +159,7 @@ void BuildDayScene(engine::Scene& scene, const DaySceneSource& source) {
   BuildMinimap(scene, hud, hub, data.minimap);
   BuildLevelPicker(scene, hud, hub, data.picker);
   BuildController(scene, data, built);
+  BuildInterfaceSounds(scene);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ const TruckSounds& GetTruckSounds() {
     made.reversingBeeper = Clip("Reversing Beeper", synth::ReversingBeeper());
     made.horns = {Clip("Horn 0", synth::Horn(311.0f, 370.0f, 1.2f)),
                   Clip("Horn 1", synth::Horn(220.0f, 277.0f, 1.4f)),
-                  Clip("Horn 2", synth::Horn(415.0f, 523.0f, 1.6f))};
+                  Clip("Horn 2", synth::Horn(415.0f, 523.0f, 1.6f)),
+                  Clip("Horn 3", synth::Horn(262.0f, 330.0f, 1.8f))};
     return made;
   }();
   return sounds;

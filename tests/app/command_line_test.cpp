@@ -98,7 +98,7 @@ const HelpCase kHelpCases[] = {
      {"play", "--help"},
      {"Usage: busdrive play [OPTIONS]", "--size WxH", "--screenshot FILE", "--frames N",
       "--save-dir DIR"}},
-    {"Validate", {"validate", "--help"}, {"Usage: busdrive validate [OPTIONS] [FILE]"}},
+    {"Validate", {"validate", "--help"}, {"Usage: busdrive validate [OPTIONS] [FILE...]"}},
     {"SaveDump", {"save", "dump", "--help"}, {"Usage: busdrive save dump", "--save-dir DIR"}},
 };
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+
+namespace engine {
+
+/// Where placed sounds are heard from: its object's position, with the
+/// object's right-hand side as the right ear. The first enabled listener of
+/// the loaded scenes counts; with none, the main camera listens.
+class AudioListener : public Component {};
+
+}  // namespace engine
