@@ -48,4 +48,25 @@ void BM_ReplayLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayLevel)->Unit(benchmark::kMillisecond);
 
+// What recording adds at the end of a level: encoding the record and writing it.
+void BM_WriteRecord(benchmark::State& state) {
+  const engine::TemporaryFolder folder("busdrive-record-bench-");
+  busdrive::DemoOptions options;
+  options.seed = 7;
+  options.record = (folder / "drive.bdrv").string();
+  std::ostringstream demo;
+  busdrive::PlayDemo(options, demo);
+  auto read = busdrive::ReadDriveRecord(*options.record);
+  if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
+    state.SkipWithError("no record");
+    return;
+  }
+  const busdrive::DriveRecord record = std::get<busdrive::DriveRecord>(read);
+  for (auto _ : state) {
+    if (busdrive::WriteDriveRecord(folder / "again.bdrv", record))
+      state.SkipWithError("not written");
+  }
+}
+BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
