@@ -113,6 +113,10 @@ void Feed(const DriveEvent& event, engine::Engine& engine, Timeline& timeline, s
     case DriveEventKind::Text:
       input.TypeText(event.text);
       break;
+    case DriveEventKind::Resize:
+      engine.System<engine::ScreenState>().SetResolution(static_cast<int>(event.x),
+                                                         static_cast<int>(event.y), false);
+      break;
   }
 }
 

@@ -64,6 +64,7 @@ DriveRecord PlayHeadless(const std::string& scene, const std::filesystem::path& 
       input.ReleaseMouseButton(0);
       input.EndTouch(0);
     }
+    if (frame == 600) engine.System<engine::ScreenState>().SetResolution(1600, 900, false);
     if (frame == 700) {
       input.ReleaseKey(KeyCode::W);
       input.PressKey(KeyCode::Space);
@@ -94,6 +95,7 @@ TEST_P(PlayRecord, HoldsTheFedInputAndReplaysToTheSameDrive) {
   EXPECT_TRUE(Has(played, DriveEventKind::ButtonDown, 0));
   EXPECT_TRUE(Has(played, DriveEventKind::TouchEnd, 0));
   EXPECT_TRUE(Has(played, DriveEventKind::MouseMove));
+  EXPECT_TRUE(Has(played, DriveEventKind::Resize));
   EXPECT_TRUE(std::any_of(played.samples.begin(), played.samples.end(), [](const auto& sample) {
     return sample.throttle > 0.5f || sample.truckThrottle > 0.5f;
   })) << "the keys drove the vehicle";
