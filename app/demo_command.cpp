@@ -18,6 +18,7 @@
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "app/record_driving.hpp"
+#include "app/parking_demo.hpp"
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
@@ -32,6 +33,7 @@
 #include "save/pref_keys.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/day_scene_loader.hpp"
+#include "scenes/drift_scene_data.hpp"
 #include "scenes/picker_builder.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -306,17 +308,22 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
       demo->add_option("--levels", options->levels, "How many levels to play in a row (default 1)")
           ->type_name("K")
           ->check(busdrive::CountCheck());
+  CLI::Option* parking =
+      demo->add_flag("--parking", options->parking,
+                     "The truck parking levels of drift instead, played by the truck autopilot");
   demo->add_flag("--endless", options->endless,
                  "Endless mode, as after the last numbered level: drive to an offered stop, "
                  "take its level in the level picker and play it")
       ->excludes(level)
-      ->excludes(levels);
+      ->excludes(levels)
+      ->excludes(parking);
   demo->add_flag("--garage", options->garage,
                  "From the main menu through the garage: buy, fit, paint and upgrade a truck, "
                  "then play level 1 with it")
       ->excludes(level)
       ->excludes(levels)
-      ->excludes("--endless");
+      ->excludes("--endless")
+      ->excludes(parking);
   demo->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else a fresh one in a temporary "
                    "folder, removed afterwards)")
@@ -332,6 +339,17 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   demo->callback([&app, options, &exitCode, &out] {
     busdrive::DemoOptions chosen = *options;
     chosen.saveDir = busdrive::DemoSaveFolder(app, chosen.saveDir);
+    if (chosen.parking) {
+      const busdrive::ParkingDemoOptions parked{chosen.level, chosen.levels, chosen.saveDir};
+      if (const auto yard = busdrive::scenes::LoadBuiltInDriftScene(); yard.data) {
+        if (const auto problem =
+                busdrive::ParkingDemoProblem(parked, static_cast<int>(yard.data->levels.size()))) {
+          throw CLI::ValidationError(*problem);
+        }
+      }
+      exitCode = busdrive::PlayParkingDemo(parked, out).exitCode;
+      return;
+    }
     // Refused as a usage error before anything runs; PlayDemo reports a scene
     // that does not load.
     if (const auto scene = busdrive::scenes::LoadBuiltInDayScene(); scene.data) {

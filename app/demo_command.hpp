@@ -23,6 +23,8 @@ struct DemoOptions {
   /// The garage demo instead (see garage_demo.hpp): the menu, the garage,
   /// then level 1 with the customised truck.
   bool garage = false;
+  /// The truck parking levels of "drift" instead (see PlayParkingDemo).
+  bool parking = false;
   /// The save folder; none for a fresh save in a temporary folder, removed afterwards.
   std::optional<std::string> saveDir;
   /// Seeds the game's random numbers when set.
@@ -81,11 +83,11 @@ int RunDemo(const DemoOptions& options, std::ostream& out);
 
 }  // namespace busdrive
 
-/// Adds `demo [--level N] [--levels K] [--endless | --garage] [--save-dir DIR] [--seed S]
-/// [--record FILE]` (`--endless` and `--garage` go without `--level` and `--levels`), which runs
-/// RunDemo and sets `exitCode` to its result. The save folder is chosen by DemoSaveFolder. Options
-/// the demo cannot play stop the parse with a CLI::ValidationError (a usage error). `exitCode`
-/// must outlive `app`.
+/// Adds `demo [--level N] [--levels K] [--endless | --garage | --parking] [--save-dir DIR]
+/// [--seed S] [--record FILE]` (`--endless` and `--garage` go without `--level` and `--levels`),
+/// which runs RunDemo (or PlayParkingDemo with `--parking`) and sets `exitCode` to its result. The
+/// save folder is chosen by DemoSaveFolder. Options the demo cannot play stop the parse with a
+/// CLI::ValidationError (a usage error). `exitCode` must outlive `app`.
 void RegisterDemoCommand(CLI::App& app, int& exitCode);
 
 /// As above, printing to `out`.

@@ -80,10 +80,11 @@ const std::vector<DataKind>& Kinds() {
        "no vehicle would load"},
       {scenes::kDriftSceneDataFile, scenes::BuiltInDriftSceneText,
        [](std::string_view text, const std::string& file) {
-         return Judge(scenes::LoadDriftSceneData(text, file),
-                      [](const scenes::DriftSceneData& yard) {
-                        return "a yard with " + Plural(yard.lanes.size(), "lane");
-                      });
+         return Judge(
+             scenes::LoadDriftSceneData(text, file), [](const scenes::DriftSceneData& yard) {
+               return fmt::format("a yard with {} and {}", Plural(yard.lanes.size(), "lane"),
+                                  Plural(yard.levels.size(), "parking level"));
+             });
        },
        "the yard would load empty"},
       {scenes::kGarageDataFile, scenes::BuiltInGarageText,

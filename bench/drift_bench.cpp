@@ -1,6 +1,7 @@
 // "drift": one frame of the truck yard while the player's truck drives
-// (logic, physics, the chase camera and the on-screen controls), and frames
-// with 50 trucks driving at once. Run from the `bench` preset:
+// (logic, physics, the chase camera and the on-screen controls), frames
+// with 50 trucks driving at once, and frames of a trailer level while the
+// autopilot pulls the hitched trailer through its checkpoints. Run from the `bench` preset:
 // build/bench/bench/drift_bench.
 
 #include <benchmark/benchmark.h>
@@ -8,19 +9,25 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/headless_session.hpp"
+#include "app/parking_demo.hpp"
+#include "app/truck_autopilot.hpp"
 #include "driving/input_system.hpp"
 #include "driving/vehicle_controller_2017.hpp"
+#include "game/parking_trailer.hpp"
 #include "platform/app/files.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "save/pref_keys.hpp"
 #include "scenes/drift_scene.hpp"
+#include "scenes/drift_scene_data.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/vehicle_catalogue.hpp"
 
 namespace {
 
@@ -38,15 +45,19 @@ constexpr float kShuttleGain = 0.6f;     // throttle per m/s of speed error
 constexpr float kCellAcross = 22.0f;
 constexpr float kCellAlong = 19.0f;
 constexpr int kCellsPerRow = 7;
+// "Tight Back" leaves the yard's south clear of cones and cars for the
+// circling truck.
+constexpr int kOpenLevel = 7;
 
 /// The yard loaded in a fresh save (arrow scheme, no reload), its first seconds run.
 class Yard {
  public:
-  Yard()
+  explicit Yard(int level = kOpenLevel)
       : folder_(engine::Directory::CreateTemporary("busdrive-bench-").value_or("")),
         session_(std::make_unique<busdrive::HeadlessSession>(folder_)) {
     engine::PlayerPrefs::SetInt(std::string(PrefKeys::ControlType), 1);
     engine::PlayerPrefs::SetInt(std::string(PrefKeys::Loaded), 3);
+    engine::PlayerPrefs::SetInt(std::string(PrefKeys::TruckLevelID), level);
     busdrive::scenes::RegisterDriftScene(session_->engine());
     session_->engine().LoadScene(busdrive::scenes::kDriftSceneName);
     Run(1.0f);
@@ -62,6 +73,9 @@ class Yard {
   void Tick() { engine().Tick(busdrive::HeadlessSession::kFrameSeconds); }
   void Run(float seconds) {
     session_->RunUntil([] { return false; }, seconds);
+  }
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    return session_->RunUntil(done, seconds);
   }
 
  private:
@@ -94,6 +108,43 @@ void BM_DriftFrameWhileDriving(benchmark::State& state) {
   state.counters["mph"] = truck ? truck->currentSpeed : 0.0f;
 }
 BENCHMARK(BM_DriftFrameWhileDriving)->Iterations(kFramesMeasured)->Unit(benchmark::kMicrosecond);
+
+// "Long Haul": the truck backs onto its trailer, then pulls it along.
+constexpr int kTrailerLevel = 6;
+constexpr int kTrailerFramesMeasured = 900;  // 18 s of the drive to the bay
+constexpr float kHitchSeconds = 20.0f;
+
+void BM_DriftFrameDuringATrailerLevel(benchmark::State& state) {
+  engine::Debug::SetConsoleEnabled(false);
+  Yard yard(kTrailerLevel);
+  auto* truck = engine::FindObjectOfType<VehicleController2017>();
+  const auto yardData = busdrive::scenes::LoadBuiltInDriftScene();
+  const auto catalogue = busdrive::scenes::LoadBuiltInVehicleCatalogue();
+  if (!truck || !yardData.data || !catalogue.data) {
+    state.SkipWithError("drift built no truck");
+    return;
+  }
+  const busdrive::ParkingRoute route =
+      busdrive::RouteThrough(yardData.data->levels[kTrailerLevel],
+                             catalogue.data->vehicles[0].truck, catalogue.data->trailer);
+  auto& pilot = yard.engine()
+                    .activeScene()
+                    .CreateGameObject("Autopilot")
+                    .AddComponent<busdrive::TruckAutopilot>();
+  pilot.truck = *truck;
+  pilot.Drive(route.points, route.pose);
+  const auto* trailer = engine::FindObjectOfType<Trailer>();
+  if (!trailer || !yard.RunUntil([&] { return trailer->isActive; }, kHitchSeconds)) {
+    state.SkipWithError("the trailer was not hitched");
+    return;
+  }
+  for (auto _ : state) yard.Tick();
+  state.counters["mph"] = truck->currentSpeed;
+  state.counters["driving"] = pilot.phase() == busdrive::TruckAutopilot::Phase::Driving ? 1 : 0;
+}
+BENCHMARK(BM_DriftFrameDuringATrailerLevel)
+    ->Iterations(kTrailerFramesMeasured)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DriftFrameWithFiftyTrucks(benchmark::State& state) {
   engine::Debug::SetConsoleEnabled(false);

@@ -8,14 +8,17 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
+#include "platform/app/quality_settings.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
+#include "scenes/day_scene.hpp"
 
 namespace {
 
@@ -23,7 +26,8 @@ using Korvane::Game::GameController;
 
 constexpr float kFrameSeconds = 0.02f;
 
-void BM_WindowFrameWhileDriving(benchmark::State& state) {
+/// Frames of Day_Scene, loaded by `load`, while the autopilot drives level 1.
+void FramesWhileDriving(benchmark::State& state, const std::function<void(engine::Engine&)>& load) {
   const engine::QuietConsole quiet;
   busdrive::HeadlessSession session;
   engine::WindowOptions options;
@@ -36,7 +40,7 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
     return;
   }
   engine::FrontEnd frontEnd(session.engine(), *window);
-  busdrive::LoadDayScene(session.engine());
+  load(session.engine());
   busdrive::AddAutopilot(session.engine());
   // Boarding, then a few seconds into the drive, with the HUD up.
   session.RunUntil(
@@ -54,7 +58,37 @@ void BM_WindowFrameWhileDriving(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_WindowFrameWhileDriving(benchmark::State& state) {
+  FramesWhileDriving(state, [](engine::Engine& engine) { busdrive::LoadDayScene(engine); });
+}
 BENCHMARK(BM_WindowFrameWhileDriving)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
+
+// The same frame at night at the highest quality, with every scenery effect
+// (argument 1: lit lamps with shafts and flares, the sun's flare, facades,
+// water, props, road markings) or none (argument 0: the file's scenery left out).
+void BM_WindowFrameScenery(benchmark::State& state) {
+  const bool effects = state.range(0) != 0;
+  FramesWhileDriving(state, [effects](engine::Engine& engine) {
+    busdrive::scenes::RegisterDayScene(engine, [effects] {
+      busdrive::scenes::DaySceneLoad load = busdrive::scenes::LoadBuiltInDayScene();
+      if (load.data) {
+        load.data->light.intensity = 0.2f;  // lamps lit
+        if (!effects) load.data->scenery.reset();
+      }
+      return load;
+    });
+    engine.LoadScene(busdrive::scenes::kDaySceneName);
+    engine::QualityState& quality = engine.System<engine::QualityState>();
+    quality.SetQualityLevel(static_cast<int>(quality.levels().size()) - 1);
+  });
+}
+BENCHMARK(BM_WindowFrameScenery)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600)
     ->UseRealTime();

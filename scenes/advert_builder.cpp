@@ -6,6 +6,7 @@
 #include "economy/admob_req.hpp"
 #include "economy/ads_controller.hpp"
 #include "economy/banner.hpp"
+#include "economy/legacy_advert_manager.hpp"
 #include "economy/odullucoin.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
@@ -29,6 +30,27 @@ void BuildControllers(engine::Scene& scene) {
   auto& interstitials = scene.CreateGameObject("Interstitials").AddComponent<AdmobReq>();
   interstitials.interstitialAdUnitId = Ids::kInterstitialAdUnitId;
   interstitials.testDeviceId = Ids::kTestDeviceId;
+  auto& legacy =
+      scene.CreateGameObject("Legacy Advert Manager").AddComponent<LegacyAdvertManager>();
+  legacy.appId = Ids::kAppId;
+  legacy.bannerAdUnitId = Ids::kTopBannerAdUnitId;
+  legacy.interstitialAdUnitId = Ids::kInterstitialAdUnitId;
+  legacy.rewardedAdUnitId = Ids::kRewardedAdUnitId;
+}
+
+/// The failure screen's offer of garage money: the legacy manager's rewarded
+/// video, found when pressed (the first manager of the app serves it).
+void BuildGarageMoneyButton(engine::Scene& scene, engine::GameObject& failure) {
+  auto* rect = failure.GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  engine::Button& button =
+      AddLabelledButton(scene, *rect, "+500 $ garage (advert)", {0.5f, 0.5f}, {0, 0}, {460, 90});
+  button.GetComponent<engine::Image>()->SetColor(kAdvertButtonColor);
+  button.gameObject().AddComponent<ButtonBinding>([] {
+    if (LegacyAdvertManager* manager = LegacyAdvertManager::Instance()) {
+      manager->ShowRewardedVideo();
+    }
+  });
 }
 
 void BuildCoinAdvertButton(engine::Scene& scene, engine::RectTransform& hud) {
@@ -78,6 +100,7 @@ void BuildAdverts(engine::Scene& scene, engine::RectTransform& hud,
   }
   if (engine::GameObject* failure = hub.finishFailed.get()) {
     DecorateResultScreen(*failure, "Restart");
+    BuildGarageMoneyButton(scene, *failure);
   }
 }
 

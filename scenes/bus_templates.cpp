@@ -8,8 +8,8 @@
 #include "scenes/bay_layout.hpp"
 #include "scenes/garage_looks.hpp"
 #include "scenes/scene_parts.hpp"
-#include "scenes/vehicle_looks.hpp"
 #include "scenes/truck_sounds.hpp"
+#include "scenes/vehicle_looks.hpp"
 
 namespace busdrive::scenes {
 namespace {

@@ -16,13 +16,14 @@
 #include "platform/vehicle/car_camera.hpp"
 #include "scenes/advert_builder.hpp"
 #include "scenes/bus_templates.hpp"
-#include "scenes/hud_builder.hpp"
 #include "scenes/game_sounds.hpp"
+#include "scenes/hud_builder.hpp"
 #include "scenes/minimap_builder.hpp"
 #include "scenes/picker_builder.hpp"
 #include "scenes/route_builder.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/scenery_builder.hpp"
 #include "scenes/service_panel_builder.hpp"
 #include "scenes/settings_builder.hpp"
 #include "scenes/stop_builder.hpp"
@@ -56,12 +57,14 @@ void BuildScenery(engine::Scene& scene, const DaySceneData& data) {
   sun.transform().SetRotation(engine::Euler(data.light.angles.x, data.light.angles.y, 0.0f));
   sun.AddComponent<engine::Light>(engine::LightType::Directional)
       .SetIntensity(data.light.intensity);
+  BuildSceneryEffects(scene, data, sun);
 
   engine::GameObject& eye = scene.CreateGameObject("Main Camera");
   eye.SetTag(engine::Camera::kMainCameraTag);
   auto& camera = eye.AddComponent<engine::Camera>();
   camera.SetFieldOfView(data.camera.fieldOfView);
   camera.SetCullingMask(~(1 << kMapLayer));
+  BuildSky(eye, data);
   auto& follow = eye.AddComponent<engine::CarCamera>();
   engine::CarCameraSettings settings;
   settings.thirdPersonDistance = data.camera.distance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,108 @@ struct PickerData {
   int metresPerWaypoint = 25;
 };
 
+/// A lens flare's look.
+struct FlareData {
+  float brightness = 1.0f;
+  /// Radius of the glow as a share of the screen's height.
+  float size = 0.2f;
+  engine::Color color{1.0f, 0.95f, 0.8f, 1.0f};
+};
+
+/// Street lamps: poles with a light at the top that shines down, lit when
+/// the sun is weaker than `onBelowSunIntensity` (night-time settings), with
+/// a flare and light shafts while lit.
+struct LampsData {
+  float height = 6.0f;
+  float intensity = 1.5f;
+  engine::Color color{1.0f, 0.85f, 0.55f, 1.0f};
+  float onBelowSunIntensity = 0.4f;
+  /// The sky the main camera clears to while the lamps are lit.
+  engine::Color nightSky{0.05f, 0.07f, 0.16f, 1.0f};
+  FlareData flare{0.8f, 0.08f, {1.0f, 0.85f, 0.55f, 1.0f}};
+  /// The shafts' cone: down to the ground's reach, base radius, brightness.
+  float shaftLength = 6.0f;
+  float shaftRadius = 2.2f;
+  float shaftIntensity = 0.3f;
+  std::vector<GroundPose> places;
+};
+
+/// A pond or river: a flat surface of scrolling water.
+struct WaterData {
+  std::string name;
+  engine::Vector2 position{0.0f};
+  /// Across x and z, metres.
+  engine::Vector2 size{10.0f};
+  /// Texture widths per second.
+  engine::Vector2 scrollSpeed{0.04f, 0.015f};
+  float waveLength = 4.0f;
+  engine::Color deepColor{0.08f, 0.28f, 0.45f, 1.0f};
+  engine::Color shallowColor{0.25f, 0.55f, 0.7f, 1.0f};
+};
+
+/// The windows every building's facade shows.
+struct FacadeData {
+  engine::Vector2 windowSpacing{4.0f, 3.5f};
+  engine::Vector2 windowSize{2.0f, 1.8f};
+  float depth = 0.8f;
+  engine::Color windowColor{0.35f, 0.5f, 0.62f, 1.0f};
+  engine::Color interiorColor{0.2f, 0.18f, 0.16f, 1.0f};
+};
+
+/// A turning prop: "windmill", "fan" or "sign".
+struct PropData {
+  std::string kind;
+  GroundPose place;
+  /// Degrees per second of game time; negative turns the other way.
+  float degreesPerSecond = 30.0f;
+};
+
+/// One asphalt by name.
+struct AsphaltData {
+  std::string name;
+  engine::Color color{0.18f, 0.18f, 0.2f, 1.0f};
+};
+
+/// The surface of one road of the town, or of every road ("road" empty).
+struct RoadLookData {
+  /// "avenue" or "street", and its x or z in the town's lists.
+  std::string road;
+  float at = 0.0f;
+  std::string asphalt;
+  /// "none", "dashed", "solid" or "edges".
+  std::string markings;
+};
+
+struct RoadsData {
+  std::vector<AsphaltData> asphalts;
+  engine::Color lineColor{0.92f, 0.92f, 0.88f, 1.0f};
+  float lineWidth = 0.15f;
+  float dashLength = 3.0f;
+  float gapLength = 6.0f;
+  float edgeInset = 0.5f;
+  /// The look of every road not listed in `pieces`.
+  RoadLookData standard;
+  std::vector<RoadLookData> pieces;
+};
+
+/// From which quality level (0 the lowest) each costly effect is on.
+struct SceneryQualityData {
+  int flares = 1;
+  int lightShafts = 1;
+  int facades = 1;
+};
+
+/// The scenery effects; the file may leave them out.
+struct SceneryData {
+  SceneryQualityData quality;
+  FlareData sunFlare;
+  LampsData lamps;
+  std::vector<WaterData> water;
+  FacadeData facades;
+  std::vector<PropData> props;
+  RoadsData roads;
+};
+
 /// Everything of the scene, in the file's order.
 struct DaySceneData {
   TownData town;
@@ -189,6 +292,8 @@ struct DaySceneData {
   float infoBoxCoolDownTime = 5.0f;
   MinimapData minimap;
   PickerData picker;
+  /// Absent: the town has no scenery effects.
+  std::optional<SceneryData> scenery;
 };
 
 }  // namespace busdrive::scenes

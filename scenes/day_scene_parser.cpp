@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scenes/scenery_data_parser.hpp"
+
 namespace busdrive::scenes {
 namespace {
 
@@ -315,6 +317,7 @@ bool ParseDaySceneData(std::string_view text, DataReader& reader, DaySceneData& 
       [&](const json& item, const std::string& label) { return ReadBus(reader, item, label); });
   ReadScenery(reader, root, out);
   ReadMaps(reader, root, out.minimap, out.picker);
+  ReadSceneryData(reader, root, out.scenery);
   return reader.errors().size() == faultsBefore;
 }
 

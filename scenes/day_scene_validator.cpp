@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "scenes/bay_layout.hpp"
+#include "scenes/scenery_data_validator.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -362,6 +363,7 @@ bool ValidateDaySceneData(const DaySceneData& data, DataReader& reader) {
   CheckLevels(data, IndexOf(data), reader);
   CheckBuses(data, reader);
   CheckMaps(data, reader);
+  ValidateSceneryData(data, reader);
   if (data.coinsToStart < 0) {
     reader.Fault("wallet", fmt::format("\"coinsToStart\" below zero ({})", data.coinsToStart));
   }

@@ -81,13 +81,15 @@ void Click(engine::Scene& scene, engine::RectTransform& parent, std::string labe
 
 }  // namespace
 
-void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
+DriftControls BuildDriftControls(engine::Scene& scene, InputSystem& input) {
   engine::Canvas& canvas = engine::Canvas::Create(scene, "Drift HUD");
   auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
   scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution(kReferenceResolution);
   scaler.SetMatchWidthOrHeight(0.5f);
-  engine::RectTransform& hud = *canvas.rectTransform();
+  engine::RectTransform& screen = *canvas.rectTransform();
+  // The driving controls hang together, so a level's end can hide them at once.
+  engine::RectTransform& hud = Cover(scene, "Controller", screen);
   const engine::Ref<InputSystem> to(input);
 
   engine::RectTransform& wheelControl =
@@ -143,6 +145,7 @@ void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
   Click(scene, hud, "Camera", {1.0f, 1.0f}, {-40.0f, -40.0f}, On(to, [](InputSystem& i) {
           if (i.camManager) i.camManager->NextCam();
         }));
+  return {screen, hud};
 }
 
 }  // namespace busdrive::scenes

@@ -14,7 +14,12 @@ namespace busdrive::scenes {
 /// "Brake" (`Brake` true while held), the "Reverse" button with its indicator
 /// (`ToggleReversing`), "Horn" (`HornOn` while held, `HornOff` on release)
 /// and "Camera" (`NextCam`). Arrows: `Steer` every frame while held,
-/// `SteerRelease` on release.
-void BuildDriftControls(engine::Scene& scene, InputSystem& input);
+/// `SteerRelease` on release. The controls sit in the group "Controller";
+/// the canvas's rectangle is returned too, for the rest of the HUD.
+struct DriftControls {
+  engine::RectTransform& screen;
+  engine::RectTransform& controls;
+};
+DriftControls BuildDriftControls(engine::Scene& scene, InputSystem& input);
 
 }  // namespace busdrive::scenes

@@ -9,8 +9,15 @@
 #include "driving/camera_move.hpp"
 #include "driving/input_system.hpp"
 #include "driving/smooth_follow.hpp"
+#include "game/parking_checkpoints.hpp"
+#include "game/parking_level_select.hpp"
+#include "game/parking_loaders.hpp"
+#include "game/parking_scene_triggers.hpp"
+#include "game/parking_volume_hud.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
@@ -18,6 +25,8 @@
 #include "save/pref_keys.hpp"
 #include "scenes/drift_controls.hpp"
 #include "scenes/game_sounds.hpp"
+#include "scenes/drift_hud.hpp"
+#include "scenes/drift_levels.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_templates.hpp"
@@ -35,6 +44,13 @@ constexpr float kWallThickness = 1.0f;
 constexpr float kPaintHeight = 0.01f;
 constexpr float kBayLineWidth = 0.2f;
 constexpr float kSunIntensity = 1.1f;
+const engine::Color kIndicatorColor{1.0f, 0.6f, 0.05f, 1.0f};
+constexpr float kIndicatorRange = 4.0f;
+constexpr const char* kSkidMarkTemplate = "Skid Mark";
+// The bay camera stands behind and above the bay's back end, looking down on it.
+constexpr float kBayCameraHeight = 22.0f;
+constexpr float kBayCameraBack = 14.0f;
+constexpr float kBayCameraPitch = 55.0f;
 
 void Stripe(engine::Scene& scene, engine::Transform& parent, const char* name, Vector2 from,
             Vector2 to, float width, const std::shared_ptr<engine::Material>& paint) {
@@ -70,18 +86,6 @@ void BuildYard(engine::Scene& scene, const DriftSceneData& data) {
   for (const LaneData& lane : data.lanes) {
     Stripe(scene, lanes.transform(), "Lane", lane.from, lane.to, lane.width, white);
   }
-
-  // The bay: its outline, in its own frame (centre on the ground, facing its heading).
-  const ParkingBayData& bay = data.parkingBay;
-  engine::GameObject& marked = scene.CreateGameObject("Parking Bay", &yard.transform());
-  marked.transform().SetLocalPosition(OnGround(bay.pose.position));
-  marked.transform().SetLocalRotation(Facing(bay.pose.heading));
-  const auto yellow = MakeMaterial("Bay Paint", {0.95f, 0.8f, 0.1f, 1.0f});
-  const Vector2 h = bay.size * 0.5f;
-  Stripe(scene, marked.transform(), "Bay Line", {-h.x, -h.y}, {-h.x, h.y}, kBayLineWidth, yellow);
-  Stripe(scene, marked.transform(), "Bay Line", {h.x, -h.y}, {h.x, h.y}, kBayLineWidth, yellow);
-  Stripe(scene, marked.transform(), "Bay Line", {-h.x, h.y}, {h.x, h.y}, kBayLineWidth, yellow);
-  Stripe(scene, marked.transform(), "Bay Line", {-h.x, -h.y}, {h.x, -h.y}, kBayLineWidth, yellow);
 }
 
 engine::Camera& AddCamera(engine::GameObject& object, float fieldOfView, bool enabled) {
@@ -92,15 +96,57 @@ engine::Camera& AddCamera(engine::GameObject& object, float fieldOfView, bool en
   return camera;
 }
 
-const VehicleData& StoredVehicle(const VehicleCatalogue& catalogue) {
-  const int stored = engine::PlayerPrefs::GetInt(std::string(PrefKeys::TruckID));
-  const int last = static_cast<int>(catalogue.vehicles.size()) - 1;
-  const int nearest = std::clamp(stored, 0, last);
-  if (nearest != stored) {
-    engine::Debug::LogWarning(fmt::format("Stored vehicle {} is outside the {} available; using {}",
-                                          stored, last + 1, nearest));
+/// The truck's indicators, its hitch volume and skid marks under its wheels.
+FlashLight& FitTruck(engine::Scene& scene, engine::GameObject& truck, const TruckData& data,
+                     const DriftSceneData& yard) {
+  const float front = data.bodyCenter.z + data.bodySize.z * 0.5f;
+  const float rear = data.bodyCenter.z - data.bodySize.z * 0.5f;
+  auto& indicators = truck.AddComponent<FlashLight>();
+  indicators.isActive = true;
+  for (const float side : {-1.0f, 1.0f}) {
+    engine::GameObject& lamp = scene.CreateGameObject(
+        side < 0.0f ? "Indicator Left" : "Indicator Right", &truck.transform());
+    lamp.transform().SetLocalPosition(
+        {side * (data.bodySize.x * 0.5f - 0.1f), data.bodyCenter.y, front});
+    auto& light = lamp.AddComponent<engine::Light>(engine::LightType::Point);
+    light.SetColor(kIndicatorColor);
+    light.SetRange(kIndicatorRange);
+    light.SetIntensity(0.0f);
+    indicators.flashLights.emplace_back(light);
   }
-  return catalogue.vehicles[static_cast<std::size_t>(nearest)];
+  if (yard.connectTrigger) {
+    engine::GameObject& hitch = scene.CreateGameObject(kConnectTriggerName, &truck.transform());
+    hitch.transform().SetLocalPosition(yard.connectTrigger->center + Vector3{0.0f, 0.0f, rear});
+    auto& box = hitch.AddComponent<engine::BoxCollider>();
+    box.SetSize(yard.connectTrigger->size);
+    box.SetIsTrigger(true);
+  }
+  for (engine::WheelCollider* wheel : truck.GetComponentsInChildren<engine::WheelCollider>()) {
+    auto& marks = wheel->gameObject().AddComponent<SkidMarks>();
+    marks.CorrespondingCollider = wheel;
+    marks.skidMarkPrefab = kSkidMarkTemplate;
+  }
+  return indicators;
+}
+
+void RegisterSkidMark(engine::Engine& engine) {
+  engine.RegisterTemplate(kSkidMarkTemplate, [](engine::Scene& scene) -> engine::GameObject& {
+    engine::GameObject& mark = scene.CreateGameObject(kSkidMarkTemplate);
+    AddPiece(scene, "Mark", &mark.transform(), engine::MeshKind::Box, {0.0f, -0.45f, 0.0f},
+             {0.35f, 0.01f, 0.8f}, MakeMaterial("Skid Mark", {0.05f, 0.05f, 0.05f, 0.8f}));
+    return mark;
+  });
+}
+
+/// Looks down on the bay of a level with a camera zone.
+void BuildBayCamera(engine::Scene& scene, const DriftSceneData& data, const DriftLevelData& level) {
+  engine::GameObject& camera = scene.CreateGameObject(kBayCameraName);
+  const GroundPose& bay = level.bay.pose;
+  const engine::Quaternion facing = Facing(bay.heading);
+  camera.transform().SetPosition(OnGround(bay.position, kBayCameraHeight) +
+                                 facing * Vector3{0.0f, 0.0f, -kBayCameraBack});
+  camera.transform().SetRotation(facing * engine::Euler(kBayCameraPitch, 0.0f, 0.0f));
+  AddCamera(camera, data.fieldOfView, false);
 }
 
 void BuildDrift(engine::Scene& scene, const DriftSceneSource& source) {
@@ -117,9 +163,11 @@ void BuildDrift(engine::Scene& scene, const DriftSceneSource& source) {
     return;
   }
   const DriftSceneData& data = *yard.data;
+  const VehicleCatalogue& catalogue = *vehicles.data;
   // The on-screen controls live on pointer events, also in a headless session.
   scene.engine().System<engine::UIEventSystem>();
-  RegisterTruckTemplates(scene.engine(), *vehicles.data);
+  RegisterTruckTemplates(scene.engine(), catalogue);
+  RegisterSkidMark(scene.engine());
   BuildYard(scene, data);
 
   engine::GameObject& sun = scene.CreateGameObject("Sun");
@@ -131,17 +179,30 @@ void BuildDrift(engine::Scene& scene, const DriftSceneSource& source) {
   AddCamera(chase, data.fieldOfView, true);
   chase.AddComponent<SmoothFollow>();
 
-  const TruckData& truck = StoredVehicle(*vehicles.data).truck;
-  engine::GameObject* player =
-      engine::Instantiate(truck.templateName, OnGround(data.spawn.position, truck.rideHeight),
-                          Facing(data.spawn.heading));
+  // The level the loader will show decides where the truck starts.
+  // The loader itself warns about a stored level outside the list.
+  const int chosen = LevelLoader::ChosenLevel(static_cast<int>(data.levels.size()), false);
+  const DriftLevelData& level = data.levels[static_cast<std::size_t>(chosen)];
+  engine::GameObject& spawn = scene.CreateGameObject("Vehicle Loader");
+  auto& loader = spawn.AddComponent<VehicleLoader>();
+  for (const VehicleData& vehicle : catalogue.vehicles) {
+    loader.Vehicle.push_back(vehicle.truck.templateName);
+  }
+  const int truckIndex = std::clamp(engine::PlayerPrefs::GetInt(std::string(PrefKeys::TruckID)), 0,
+                                    static_cast<int>(catalogue.vehicles.size()) - 1);
+  const TruckData& truck = catalogue.vehicles[static_cast<std::size_t>(truckIndex)].truck;
+  spawn.transform().SetPosition(OnGround(level.spawn.position, truck.rideHeight));
+  spawn.transform().SetRotation(Facing(level.spawn.heading));
+  engine::GameObject* player = loader.PlaceVehicle();
   if (!player) return;
   auto& cameras = *player->GetComponent<CameraManager>();
   cameras.camerasName = {kChaseCameraName, kCabCameraName, kOrbitCameraName};
+  if (level.cameraZone) cameras.camerasName.emplace_back(kBayCameraName);
   engine::GameObject& cab = scene.CreateGameObject(kCabCameraName, &player->transform());
   cab.transform().SetLocalPosition(data.cabCamera);
   AddCamera(cab, data.fieldOfView, false);
   auto& input = player->AddComponent<InputSystem>();
+  FlashLight& indicators = FitTruck(scene, *player, truck, data);
 
   engine::GameObject& orbit = scene.CreateGameObject(kOrbitCameraName);
   orbit.transform().SetRotation(engine::Euler(25.0f, 0.0f, 0.0f));
@@ -154,8 +215,29 @@ void BuildDrift(engine::Scene& scene, const DriftSceneSource& source) {
   mover.yOffset = data.orbitCamera.yOffset;
   mover.pinchSpeed = data.orbitCamera.pinchSpeed;
   orbit.AddComponent<DragCamera>().cm = mover;
+  if (level.cameraZone) BuildBayCamera(scene, data, level);
 
-  BuildDriftControls(scene, input);
+  const DriftControls controls = BuildDriftControls(scene, input);
+  std::vector<std::string> names;
+  for (const DriftLevelData& each : data.levels) names.push_back(each.name);
+  const ParkingHud hud = BuildParkingHud(scene, controls.screen, controls.controls, names,
+                                         chosen + 1 == static_cast<int>(data.levels.size()));
+  if (LevelSelect* list = hud.levelList.get()) {
+    for (const std::string& problem : list->ListProblems(static_cast<int>(names.size()))) {
+      engine::Debug::LogError(problem);
+    }
+  }
+
+  const std::vector<BuiltLevel> levels =
+      BuildDriftLevels(scene, data, catalogue, hud, indicators, kBayCameraIndex);
+  engine::GameObject& shown = scene.CreateGameObject("Level Loader");
+  auto& levelLoader = shown.AddComponent<LevelLoader>();
+  for (const BuiltLevel& built : levels) levelLoader.Levels.push_back(built.root);
+
+  auto& volumes = scene.CreateGameObject("Bay Volumes Display").AddComponent<ParkingVolumesHud>();
+  volumes.manager = levels[static_cast<std::size_t>(chosen)].manager;
+  volumes.panel = hud.volumesPanel;
+  volumes.text = hud.volumesText;
   BuildInterfaceSounds(scene);
 }
 

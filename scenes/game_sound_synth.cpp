@@ -67,6 +67,47 @@ std::vector<float> Alarm() {
   return samples;
 }
 
+std::vector<float> Purchase() {
+  std::vector<float> samples(Count(0.5f));
+  AddNote(samples, 1568.0f, 0.0f, 0.2f, 14.0f, 0.35f);   // G
+  AddNote(samples, 2093.0f, 0.08f, 0.42f, 8.0f, 0.35f);  // C
+  return samples;
+}
+
+std::vector<float> Refused() {
+  std::vector<float> samples(Count(0.4f));
+  for (const float start : {0.0f, 0.2f}) {
+    // A buzz: the tone with its odd harmonics.
+    for (const float harmonic : {1.0f, 3.0f, 5.0f}) {
+      AddNote(samples, 155.0f * harmonic, start, 0.16f, 2.0f, 0.3f / harmonic);
+    }
+  }
+  return samples;
+}
+
+std::vector<float> Box() {
+  std::vector<float> samples(Count(0.6f));
+  std::uint32_t state = 77;
+  float low = 0.0f;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    const float white = static_cast<float>(state) / 2147483648.0f - 1.0f;
+    low += 0.04f * (white - low);
+    samples[i] = 2.0f * low;
+  }
+  std::vector<float> thud(samples.size());
+  AddNote(thud, 90.0f, 0.0f, 0.6f, 9.0f, 0.5f);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float rise = std::min(1.0f, t / kAttack);
+    const float fall = std::min(1.0f, (0.6f - t) / kAttack);
+    samples[i] = std::clamp(rise * fall * std::exp(-t * 12.0f) * samples[i] + thud[i], -1.0f, 1.0f);
+  }
+  return samples;
+}
+
 std::vector<float> Ambience(float seconds) {
   const float whole = std::max(2.0f, std::round(seconds));
   const std::size_t count = Count(whole);

@@ -17,6 +17,12 @@ namespace busdrive::scenes::synth {
 [[nodiscard]] std::vector<float> Failure();
 /// An alarm: two tones taking turns; whole turns, so it loops.
 [[nodiscard]] std::vector<float> Alarm();
+/// A purchase: two bright coin rings.
+[[nodiscard]] std::vector<float> Purchase();
+/// A refusal (not enough money): two short low buzzes.
+[[nodiscard]] std::vector<float> Refused();
+/// A parts box set down: a dull thud.
+[[nodiscard]] std::vector<float> Box();
 /// The town's ambience: a soft, slowly swelling hum of distant traffic and
 /// wind, `seconds` long (at least 2), whose end runs into its start.
 [[nodiscard]] std::vector<float> Ambience(float seconds);

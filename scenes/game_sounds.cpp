@@ -24,9 +24,10 @@ engine::AudioSource& InterfaceSource(engine::GameObject& object) {
 
 const GameSounds& GetGameSounds() {
   static const GameSounds sounds{
-      Clip("Click", synth::Click()),          Clip("Success", synth::Success()),
-      Clip("Failure", synth::Failure()),      Clip("Alarm", synth::Alarm()),
-      Clip("Ambient", synth::Ambience(8.0f)),
+      Clip("Click", synth::Click()),       Clip("Success", synth::Success()),
+      Clip("Failure", synth::Failure()),   Clip("Alarm", synth::Alarm()),
+      Clip("Purchase", synth::Purchase()), Clip("Refused", synth::Refused()),
+      Clip("Box", synth::Box()),           Clip("Ambient", synth::Ambience(8.0f)),
   };
   return sounds;
 }

@@ -10,12 +10,16 @@
 
 namespace busdrive::scenes {
 
-/// The clips of the interface, the results and the town, shared by every scene.
+/// The clips of the interface, the results, the garage's shop and the town,
+/// shared by every scene.
 struct GameSounds {
   std::shared_ptr<engine::AudioClip> click;
   std::shared_ptr<engine::AudioClip> success;
   std::shared_ptr<engine::AudioClip> failure;
   std::shared_ptr<engine::AudioClip> alarm;
+  std::shared_ptr<engine::AudioClip> purchase;
+  std::shared_ptr<engine::AudioClip> refused;
+  std::shared_ptr<engine::AudioClip> box;
   std::shared_ptr<engine::AudioClip> ambience;
 };
 

@@ -12,9 +12,9 @@
 #include "garage/t_shop.hpp"
 #include "garage/upgrades.hpp"
 #include "garage/vehicle_select.hpp"
-#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/graphic.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/garage_looks.hpp"
 #include "scenes/hud_builder.hpp"
 #include "scenes/ui_parts.hpp"
@@ -50,10 +50,6 @@ void Place(engine::RectTransform& rect, Vector2 anchor, Vector2 position) {
   rect.SetAnchors(anchor, anchor);
   rect.SetPivot(anchor);
   rect.SetAnchoredPosition(position);
-}
-
-std::shared_ptr<engine::AudioClip> Clip(const char* name, float seconds) {
-  return std::make_shared<engine::AudioClip>(name, seconds);
 }
 
 engine::RectTransform& Window(engine::Scene& scene, engine::RectTransform& hud, const char* name,
@@ -143,8 +139,8 @@ T_Money& BuildGarageWallets(engine::Scene& scene, engine::RectTransform& hud, in
   object.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
   auto& wallet = object.AddComponent<T_Money>();
   wallet.totalMoneyText = money;
-  wallet.buyClip = Clip("Purchase", 0.5f);
-  wallet.errorClip = Clip("Refused", 0.4f);
+  wallet.buyClip = GetGameSounds().purchase;
+  wallet.errorClip = GetGameSounds().refused;
   engine::RectTransform& offer =
       Window(scene, hud, kOfferWindowName, {900, 360},
              "Not enough garage money. Finish parking levels to earn more.");
@@ -166,7 +162,7 @@ T_Shop& BuildPurchaseWindow(engine::Scene& scene, engine::RectTransform& hud, T_
   shop.tMoney = wallet;
   auto& box = object.AddComponent<engine::AudioSource>();
   box.SetPlayOnAwake(false);
-  box.SetClip(Clip("Parts Box", 0.6f));
+  box.SetClip(GetGameSounds().box);
   shop.boxSound = box;
   const Ref<T_Shop> ref = shop;
   AddButton(scene, window, "Buy", {1.0f, 0.0f}, {-40, 30},
@@ -286,7 +282,7 @@ UpgradeSystem& BuildUpgradeMenu(engine::Scene& scene, engine::RectTransform& hud
   system.Shop = wallet.showOfferWindow;
   auto& box = panel.gameObject().AddComponent<engine::AudioSource>();
   box.SetPlayOnAwake(false);
-  box.SetClip(Clip("Upgrade Box", 0.6f));
+  box.SetClip(GetGameSounds().box);
   system.boxSound = box;
   const Ref<UpgradeSystem> ref = system;
   struct Kind {

@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/garage_menus.hpp"
 #include "scenes/hud_builder.hpp"
 #include "scenes/scene_parts.hpp"
@@ -264,6 +265,7 @@ void BuildGarage(engine::Scene& scene, const GarageData& data, const VehicleCata
   upgrades.controlls = stand.mainMenu;
   BuildCustomizeMenu(scene, hud, stand, parts, palette, upgrades);
   BuildLoading(scene, hud, stand);
+  BuildInterfaceSounds(scene);
 }
 
 }  // namespace

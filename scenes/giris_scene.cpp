@@ -11,6 +11,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/ui/event_system.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/garage_scene.hpp"
 #include "scenes/hud_builder.hpp"
 #include "scenes/scene_parts.hpp"
@@ -114,6 +115,7 @@ void BuildMenu(engine::Scene& scene, const GarageData& data) {
   Write(Box(scene, "Keys", hud, {0.5f, 0.0f}, {0, 50}, {1600, 50}),
         fmt::format("Esc: exit panel   E: +{} garage money (\"Coins\")", MainUtility::kKeyBonus),
         30);
+  BuildInterfaceSounds(scene);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -134,10 +135,16 @@ std::vector<AudioVoice> AudioSource::voices() const {
 }
 
 void AudioSource::OnEnable() {
+  gameObject().scene()->engine().System<AudioSystem>().Add(*this);
   if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+  if (auto* system = gameObject().scene()->engine().FindSystem<AudioSystem>()) {
+    system->Remove(*this);
+  }
+}
 
 double AudioSource::Now() const {
   const Clock& clock = gameObject().scene()->engine().clock();

@@ -8,7 +8,7 @@ Material::Material(std::string name) : name_(std::move(name)) {
 }
 
 bool Material::HasProperty(std::string_view property) const {
-  return colors_.contains(property) || textures_.contains(property);
+  return colors_.contains(property) || textures_.contains(property) || floats_.contains(property);
 }
 
 void Material::SetColor(std::string_view property, const Color& color) {
@@ -35,6 +35,32 @@ void Material::SetTexture(std::string_view property, TextureBinding texture) {
 TextureBinding Material::GetTexture(std::string_view property) const {
   auto found = textures_.find(property);
   return found == textures_.end() ? TextureBinding{} : found->second;
+}
+
+void Material::SetFloat(std::string_view property, float value) {
+  if (auto found = floats_.find(property); found != floats_.end()) {
+    found->second = value;
+  } else {
+    floats_.emplace(property, value);
+  }
+}
+
+float Material::GetFloat(std::string_view property) const {
+  auto found = floats_.find(property);
+  return found == floats_.end() ? 0.0f : found->second;
+}
+
+void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+  if (auto found = offsets_.find(property); found != offsets_.end()) {
+    found->second = offset;
+  } else {
+    offsets_.emplace(property, offset);
+  }
+}
+
+Vector2 Material::GetTextureOffset(std::string_view property) const {
+  auto found = offsets_.find(property);
+  return found == offsets_.end() ? Vector2{0.0f} : found->second;
 }
 
 }  // namespace engine

@@ -82,13 +82,8 @@ void AudioDevice::Fill(float* stereo, std::size_t count) {
       fresh = true;
     }
   }
-  const std::span<float> out(stereo, count);
-  if (!current_) {
-    std::fill(out.begin(), out.end(), 0.0f);
-    return;
-  }
   if (fresh) mixer_.Take(current_->sounds);
-  mixer_.Mix(current_->sounds, out);
+  mixer_.Mix(std::span<float>(stereo, count));
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 /// SDL's audio device, mixing on SDL's audio thread what the main thread
 /// publishes once a frame. The threads share only the newest report, behind
 /// a mutex held for a swap of pointers; every report is freed on the main
-/// thread, and the audio thread touches no engine object.
+/// thread, and the audio thread touches no engine object (it holds a share of
+/// the clips it plays, so a clip dropped while it sounds goes on that thread).
 class AudioDevice {
  public:
   /// Starts SDL's audio and opens the default device for stereo float

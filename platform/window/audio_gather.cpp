@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
 
@@ -10,8 +11,8 @@ namespace {
 
 ListenerPose Pose(const Transform& transform) { return {transform.position(), transform.right()}; }
 
-ListenerPose FindListener(Engine& engine) {
-  if (const auto* listener = engine.FindObjectOfType<AudioListener>()) {
+ListenerPose FindListener(const AudioSystem* system) {
+  if (const AudioListener* listener = system ? system->listener() : nullptr) {
     return Pose(listener->transform());
   }
   if (const Camera* camera = Camera::main()) return Pose(camera->transform());
@@ -22,8 +23,10 @@ ListenerPose FindListener(Engine& engine) {
 
 AudioMix GatherSounds(Engine& engine) {
   AudioMix mix;
-  mix.listener = FindListener(engine);
-  for (const AudioSource* source : engine.FindObjectsOfType<AudioSource>()) {
+  const auto* system = engine.FindSystem<AudioSystem>();
+  mix.listener = FindListener(system);
+  if (!system) return mix;
+  for (const AudioSource* source : system->sources()) {
     const float volume = source->mute() ? 0.0f : 1.0f;
     const float rate = source->playbackRate();
     const Vector3 place = source->transform().position();

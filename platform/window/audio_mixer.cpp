@@ -36,54 +36,68 @@ StereoGain VoiceGain(const MixVoice& voice, const ListenerPose& listener) {
   return {(1.0f - blend) * flat + blend * placedLeft, (1.0f - blend) * flat + blend * placedRight};
 }
 
-AudioMixer::AudioMixer(int outputRate) : outputRate_(std::max(outputRate, 1)) {}
+AudioMixer::AudioMixer(int outputRate)
+    : outputRate_(std::max(outputRate, 1)),
+      fadeFrames_(std::max(1, static_cast<int>(kFadeSeconds * outputRate_))) {}
 
-AudioMixer::Playhead* AudioMixer::Find(std::uint64_t id) {
+const AudioMixer::Playhead* AudioMixer::Find(std::uint64_t id) const {
   const auto found = std::find_if(playheads_.begin(), playheads_.end(),
-                                  [id](const Playhead& playhead) { return playhead.id == id; });
+                                  [id](const Playhead& head) { return head.voice.id == id; });
   return found == playheads_.end() ? nullptr : &*found;
 }
 
 void AudioMixer::Take(const AudioMix& sounds) {
   taken_.clear();
   for (const MixVoice& voice : sounds.voices) {
-    Playhead next{voice.id, voice.position, false};
-    if (const Playhead* known = Find(voice.id)) {
+    Playhead next{voice, VoiceGain(voice, sounds.listener), voice.position, false, false, 0};
+    // A voice dropped and reported again (paused, then going on) starts afresh.
+    if (const Playhead* known = Find(voice.id); known && !known->dropped) {
       const double length = voice.clip ? voice.clip->length() : 0.0;
       const double tolerance = kResyncSeconds * std::max(1.0, static_cast<double>(voice.rate));
       const bool drifted = Drift(known->position, voice.position, length, voice.loop) > tolerance;
-      // An ended sound stays ended: the engine ends it a little later than the mix.
-      if (known->ended || !drifted) next = *known;
+      // An ended sound stays ended (the engine ends it a little later than
+      // the mix), unless it has been made to loop since.
+      if (known->ended ? !voice.loop : !drifted) {
+        next.position = known->position;
+        next.ended = known->ended;
+      }
     }
-    taken_.push_back(next);
+    taken_.push_back(std::move(next));
+  }
+  for (Playhead& old : playheads_) {
+    const bool reported =
+        std::any_of(sounds.voices.begin(), sounds.voices.end(),
+                    [&](const MixVoice& voice) { return voice.id == old.voice.id; });
+    if (reported || old.ended || old.voice.rate <= 0.0f) continue;
+    if (!old.dropped) {
+      old.dropped = true;
+      old.fadeLeft = fadeFrames_;
+    }
+    taken_.push_back(std::move(old));
   }
   playheads_.swap(taken_);
 }
 
-void AudioMixer::Mix(const AudioMix& sounds, std::span<float> stereo) {
+void AudioMixer::Mix(std::span<float> stereo) {
   std::fill(stereo.begin(), stereo.end(), 0.0f);
-  for (const MixVoice& voice : sounds.voices) {
-    Playhead* playhead = Find(voice.id);
-    if (playhead == nullptr || playhead->ended || !voice.clip) continue;
-    PlayVoice(voice, sounds.listener, *playhead, stereo);
-  }
+  for (Playhead& playhead : playheads_) Play(playhead, stereo);
   for (float& sample : stereo) sample = std::clamp(sample, -1.0f, 1.0f);
 }
 
-void AudioMixer::PlayVoice(const MixVoice& voice, const ListenerPose& listener, Playhead& playhead,
-                           std::span<float> stereo) const {
+void AudioMixer::Play(Playhead& playhead, std::span<float> stereo) const {
+  const MixVoice& voice = playhead.voice;
+  if (playhead.ended || !voice.clip || voice.rate <= 0.0f) return;  // ended or held
   const AudioClip& clip = *voice.clip;
-  const std::vector<float>& samples = clip.samples();
   const double length = clip.length();
-  if (voice.rate <= 0.0f) return;  // held
   if (length <= 0.0) {
     playhead.ended = true;
     return;
   }
-  const StereoGain gain = VoiceGain(voice, listener);
+  const std::vector<float>& samples = clip.samples();
+  const std::size_t count = samples.size();
   const double step = static_cast<double>(voice.rate) / outputRate_;
   const double frequency = clip.frequency();
-  const std::size_t count = samples.size();
+  const bool fading = playhead.dropped;
   double position = playhead.position;
   if (voice.loop) position = std::fmod(std::max(position, 0.0), length);
   for (std::size_t frame = 0; frame + 1 < stereo.size(); frame += 2) {
@@ -94,14 +108,23 @@ void AudioMixer::PlayVoice(const MixVoice& voice, const ListenerPose& listener, 
       }
       position = std::fmod(position, length);
     }
+    float envelope = 1.0f;
+    if (fading) {
+      if (playhead.fadeLeft == 0) {
+        playhead.ended = true;
+        break;
+      }
+      envelope = static_cast<float>(playhead.fadeLeft--) / static_cast<float>(fadeFrames_ + 1);
+    }
     if (count > 0) {
       const double at = std::max(position, 0.0) * frequency;
       const std::size_t index = std::min(static_cast<std::size_t>(at), count - 1);
       const float between = static_cast<float>(at - static_cast<double>(index));
       const std::size_t following = index + 1 < count ? index + 1 : (voice.loop ? 0 : index);
-      const float value = samples[index] + (samples[following] - samples[index]) * between;
-      stereo[frame] += value * gain.left;
-      stereo[frame + 1] += value * gain.right;
+      const float value =
+          envelope * (samples[index] + (samples[following] - samples[index]) * between);
+      stereo[frame] += value * playhead.gain.left;
+      stereo[frame + 1] += value * playhead.gain.right;
     }
     position += step;
   }

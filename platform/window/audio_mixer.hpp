@@ -60,12 +60,15 @@ struct StereoGain {
 /// Take() hands it a new report, Mix() then plays on from where it is. A voice
 /// starts at the position reported when it first appears; it follows a report
 /// only when the two have drifted apart by more than kResyncSeconds of real
-/// time (a seek, a hitch of the frame loop). A voice missing from a report is
-/// dropped; one that ran to its end stays silent until the engine drops it.
-/// Clips without samples are silent. Not thread-safe: one thread mixes.
+/// time (a seek, a hitch of the frame loop). A voice missing from a report
+/// fades out over kFadeSeconds (a sound cut mid-wave clicks); one that ran to
+/// its end stays silent until the engine drops it (or makes it loop).
+/// Clips without samples are silent. The mixer keeps its own share of each
+/// clip it plays. Not thread-safe: one thread mixes.
 class AudioMixer {
  public:
   static constexpr double kResyncSeconds = 0.1;
+  static constexpr double kFadeSeconds = 0.005;
 
   /// `outputRate` samples a second per channel (at least 1).
   explicit AudioMixer(int outputRate);
@@ -74,21 +77,25 @@ class AudioMixer {
   /// A new report of what sounds.
   void Take(const AudioMix& sounds);
   /// Overwrites `stereo` (left, right, left, ...) with the next stretch of the
-  /// mix of `sounds` (the report last taken), kept within -1..1.
-  void Mix(const AudioMix& sounds, std::span<float> stereo);
+  /// mix of the report last taken, kept within -1..1.
+  void Mix(std::span<float> stereo);
 
  private:
   struct Playhead {
-    std::uint64_t id = 0;
+    MixVoice voice;  // as last reported
+    StereoGain gain;
     double position = 0.0;
     bool ended = false;
+    /// The engine dropped the voice: it fades out over `fadeLeft` more output frames.
+    bool dropped = false;
+    int fadeLeft = 0;
   };
 
-  [[nodiscard]] Playhead* Find(std::uint64_t id);
-  void PlayVoice(const MixVoice& voice, const ListenerPose& listener, Playhead& playhead,
-                 std::span<float> stereo) const;
+  [[nodiscard]] const Playhead* Find(std::uint64_t id) const;
+  void Play(Playhead& playhead, std::span<float> stereo) const;
 
   int outputRate_;
+  int fadeFrames_;
   std::vector<Playhead> playheads_;
   std::vector<Playhead> taken_;  // scratch of Take, kept to spare allocations
 };

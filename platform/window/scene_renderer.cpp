@@ -125,7 +125,11 @@ void SceneRenderer::PointInstances(std::size_t first) {
 }
 
 SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
-    : engine_(engine), textures_(textures), instances_(gl::MakeBuffer()) {
+    : engine_(engine),
+      textures_(textures),
+      instances_(gl::MakeBuffer()),
+      scenery_(engine),
+      glows_(engine) {
   std::string error;
   program_ = gl::BuildProgram(kVertexShader, kFragmentShader, error);
   if (!program_) {
@@ -193,6 +197,15 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   const Light* sun = Sun();
   // Only the view on the screen gets shadows; mirrors and maps draw without.
   const bool shadowed = sun && !camera.targetTexture() && DrawShadows(camera, *sun, batches);
+  // Scenery surfaces cast shadows with the rest but draw with their own shaders.
+  const std::vector<MeshRenderer*> standard = scenery_.Take(renderers);
+  std::vector<engine::DrawBatch> standardBatches;
+  if (standard.size() != renderers.size()) {
+    standardBatches = BuildDrawBatches(standard, camera.transform().position());
+    UploadInstances(standardBatches);
+  }
+  const std::vector<engine::DrawBatch>& drawn =
+      standard.size() != renderers.size() ? standardBatches : batches;
 
   if (const auto& target = camera.targetTexture()) {
     glBindFramebuffer(GL_FRAMEBUFFER, textures_.Target(target).framebuffer.get());
@@ -220,9 +233,11 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   const bool invert = engine_.System<RenderSystem>().invertCulling();
+  scenery_.Draw(camera, viewProjection, invert, program_.get());
+  glUseProgram(program_.get());
   bool blending = false;
   std::size_t first = 0;
-  for (const engine::DrawBatch& batch : batches) {
+  for (const engine::DrawBatch& batch : drawn) {
     if (batch.transparent && !blending) {
       blending = true;
       glEnable(GL_BLEND);
@@ -241,6 +256,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  glows_.Draw(camera, viewProjection);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

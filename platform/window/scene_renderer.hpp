@@ -8,6 +8,8 @@
 #include "platform/render/color.hpp"
 #include "platform/window/draw_batches.hpp"
 #include "platform/window/gl_resources.hpp"
+#include "platform/window/light_glows.hpp"
+#include "platform/window/scenery_surfaces.hpp"
 #include "platform/window/shadow_map.hpp"
 #include "platform/window/sky_gradient.hpp"
 
@@ -27,8 +29,10 @@ class MeshRenderer;
 /// `kDefaultSky`) and, seen in perspective, fades distant things into its
 /// horizon. The camera that draws to the screen gets the sun's shadows from
 /// what it sees, with a shadow map of the quality level's size (none at the
-/// lowest). Needs the GL context current whenever the engine renders; it
-/// stops drawing when destroyed.
+/// lowest). Scenery materials (water, facades, roads) cast shadows with the
+/// rest but draw with their own shaders, before the opaque batches; light
+/// shafts and flares are added last. Needs the GL context current whenever
+/// the engine renders; it stops drawing when destroyed.
 class SceneRenderer {
  public:
   static constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1.0f};
@@ -95,6 +99,8 @@ class SceneRenderer {
   Matrix4x4 sunViewProjection_{1.0f};
   SkyGradient skyGradient_;
   Color skyColor_ = kDefaultSky;
+  ScenerySurfaces scenery_;
+  LightGlows glows_;
   Connection rendered_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
+#include "platform/render/light_effects.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_system.hpp"
@@ -538,6 +539,54 @@ TEST_F(RenderTest, MaterialPropertiesByName) {
   material.SetColor("_TintColor", engine::Color::blue());
   EXPECT_EQ(material.GetColor("_TintColor"), engine::Color::blue());
   EXPECT_EQ(material.color(), engine::Color::white());
+}
+
+TEST_F(RenderTest, MaterialNumbersOffsetsAndShaderTravelWithAnOwnCopy) {
+  auto shared = std::make_shared<Material>("Water");
+  EXPECT_EQ(shared->shader(), Material::kStandardShader);
+  EXPECT_EQ(shared->GetFloat("_Depth"), 0.0f) << "an absent number reads 0";
+  EXPECT_FALSE(shared->HasProperty("_Depth"));
+  EXPECT_EQ(shared->mainTextureOffset(), engine::Vector2{0.0f});
+
+  shared->SetShader("Scenery/Water");
+  shared->SetFloat("_Depth", 0.4f);
+  shared->SetMainTextureOffset({0.25f, -1.5f});
+  EXPECT_TRUE(shared->HasProperty("_Depth"));
+  EXPECT_EQ(shared->GetTextureOffset("_BumpMap"), engine::Vector2{0.0f});
+
+  MeshRenderer& renderer = Create("pond").AddComponent<MeshRenderer>(MeshKind::Plane, shared);
+  const std::shared_ptr<Material>& own = renderer.material();
+  EXPECT_EQ(own->shader(), "Scenery/Water");
+  EXPECT_EQ(own->GetFloat("_Depth"), 0.4f);
+  EXPECT_EQ(own->mainTextureOffset(), (engine::Vector2{0.25f, -1.5f}));
+  own->SetMainTextureOffset({1.0f, 1.0f});
+  EXPECT_EQ(shared->mainTextureOffset(), (engine::Vector2{0.25f, -1.5f})) << "the copy is its own";
+}
+
+TEST_F(RenderTest, LightEffectsListTheEnabledFlaresAndShaftsInEnableOrder) {
+  EXPECT_EQ(engine.FindSystem<engine::LightEffects>(), nullptr) << "nothing until one is enabled";
+  GameObject& lamp = Create("Lamp");
+  auto& first = lamp.AddComponent<engine::LensFlare>();
+  auto& shafts = lamp.AddComponent<engine::LightShafts>();
+  auto& second = Create("Sun").AddComponent<engine::LensFlare>();
+  const auto& effects = engine.System<engine::LightEffects>();
+  ASSERT_EQ(effects.flares().size(), 2u);
+  EXPECT_EQ(effects.flares()[0].get(), &first);
+  EXPECT_EQ(effects.flares()[1].get(), &second);
+  ASSERT_EQ(effects.shafts().size(), 1u);
+  EXPECT_EQ(effects.shafts()[0].get(), &shafts);
+
+  first.SetEnabled(false);
+  lamp.SetActive(false);
+  ASSERT_EQ(effects.flares().size(), 1u);
+  EXPECT_EQ(effects.flares()[0].get(), &second);
+  EXPECT_TRUE(effects.shafts().empty()) << "an inactive object's shafts are gone";
+  lamp.SetActive(true);
+  first.SetEnabled(true);
+  EXPECT_EQ(effects.flares().back().get(), &first) << "listed again, last";
+  EXPECT_EQ(effects.shafts().size(), 1u);
+  engine::DestroyImmediate(second.gameObject());
+  EXPECT_EQ(effects.flares().size(), 1u) << "a destroyed flare leaves the list";
 }
 
 // --- Cameras and lights -----------------------------------------------------

@@ -81,7 +81,7 @@ const ValidateCase kValidateCases[] = {
      {"scenes/data/day_scene.json: ok: 6 stop groups, 12 stops, 12 routes with 206 checkpoints, "
       "5 levels, 7 endless levels, 2 bus templates",
       "scenes/data/vehicles.json: ok: 4 vehicles and a trailer",
-      "scenes/data/drift_scene.json: ok: a yard with 4 lanes",
+      "scenes/data/drift_scene.json: ok: a yard with 4 lanes and 10 parking levels",
       "scenes/data/garage.json: ok: 4 exhausts, 4 guards, 4 horns, 4 roof items, 11 ring designs, "
       "8 colours, 10 upgrade levels, 4 vehicles"}},
     {"SmallTown",

@@ -239,10 +239,73 @@ const FaultCase kFaults[] = {
      "fixture.json: wallet: \"coinsToStart\" is 2000000; at most 1000000"},
     {"WaypointLengthTooLarge", [](json& d) { d["picker"]["metresPerWaypoint"] = 5000000; },
      "fixture.json: picker: \"metresPerWaypoint\" is 5000000; at most 1000"},
+    // The scenery effects.
+    {"SceneryNotAnObject", [](json& d) { d["scenery"] = 3; },
+     "fixture.json: scenery: must be an object, not the number 3"},
+    {"SceneryFieldMissing", [](json& d) { d["scenery"]["lamps"].erase("height"); },
+     "fixture.json: scenery, \"lamps\": \"height\" is missing"},
+    {"PropOfUnknownKind", [](json& d) { d["scenery"]["props"][1]["kind"] = "carousel"; },
+     "fixture.json: scenery, prop 2: \"kind\" \"carousel\" is not \"windmill\", \"fan\" or "
+     "\"sign\""},
+    {"PropSpinningTooFast", [](json& d) { d["scenery"]["props"][0]["degreesPerSecond"] = -1e9; },
+     "fixture.json: scenery, prop 1: \"degreesPerSecond\" of -1000000000 is beyond 3600"},
+    {"LampOutsideTheTown",
+     [](json& d) {
+       d["scenery"]["lamps"]["places"][3]["position"] = {0, 500};
+     },
+     "fixture.json: scenery, lamp 4: its position (0, 500) lies outside the town"},
+    {"TooManyLamps",
+     [](json& d) {
+       auto& places = d["scenery"]["lamps"]["places"];
+       while (places.size() <= 256) places.push_back(places[0]);
+     },
+     "fixture.json: scenery, \"lamps\": \"places\" has 257 items; at most 256"},
+    {"WaterScrollingTooFast",
+     [](json& d) {
+       d["scenery"]["water"][0]["scrollSpeed"] = {0, 50};
+     },
+     "fixture.json: scenery, water 1: \"scrollSpeed\" of 50 is beyond 10"},
+    {"FlareTooLarge", [](json& d) { d["scenery"]["sunFlare"]["size"] = 3; },
+     "fixture.json: scenery, \"sunFlare\": \"size\" of 3 is beyond 1"},
+    {"WindowLargerThanItsCell",
+     [](json& d) {
+       d["scenery"]["facades"]["windowSize"] = {5, 1};
+     },
+     "fixture.json: scenery, \"facades\": a \"windowSize\" is larger than its \"windowSpacing\""},
+    {"QualityLevelBelowZero", [](json& d) { d["scenery"]["quality"]["facades"] = -1; },
+     "fixture.json: scenery, \"quality\": \"facades\" is -1; it must be 0 to 16"},
+    {"RoadOfUnknownAsphalt", [](json& d) { d["scenery"]["roads"]["pieces"][1]["asphalt"] = "tar"; },
+     "fixture.json: scenery, road piece 2: its asphalt \"tar\" does not exist"},
+    {"RoadOfUnknownMarkings",
+     [](json& d) { d["scenery"]["roads"]["default"]["markings"] = "zigzag"; },
+     "fixture.json: scenery, \"roads\", \"default\": \"markings\" \"zigzag\" is not "
+     "\"none\", \"dashed\", \"solid\" or \"edges\""},
+    {"RoadPieceNotInTheTown", [](json& d) { d["scenery"]["roads"]["pieces"][0]["at"] = -100; },
+     "fixture.json: scenery, road piece 1: the town has no avenue at -100 m"},
+    {"RoadPieceListedTwice",
+     [](json& d) {
+       auto& pieces = d["scenery"]["roads"]["pieces"];
+       pieces.push_back(pieces[0]);
+     },
+     "fixture.json: scenery, road piece 4: the avenue at -150 m is already listed"},
+    {"AsphaltNamedTwice",
+     [](json& d) {
+       auto& asphalts = d["scenery"]["roads"]["asphalts"];
+       asphalts.push_back(asphalts[0]);
+     },
+     "fixture.json: scenery, asphalt 4: the name \"asphalt\" is already used by another asphalt"},
+    {"LinesWiderThanAQuarterOfTheRoad", [](json& d) { d["scenery"]["roads"]["lineWidth"] = 4; },
+     "fixture.json: scenery, \"roads\": \"lineWidth\" of 4 is beyond 3.5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Validator, DaySceneFaults, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DaySceneData, AFileWithoutSceneryHasNoEffects) {
+  const DaySceneLoad load = LoadMutated([](json& d) { d.erase("scenery"); });
+  ASSERT_TRUE(load.data.has_value()) << Joined(load.errors);
+  EXPECT_FALSE(load.data->scenery.has_value());
+}
 
 TEST(DaySceneData, MalformedJsonNamesTheFileAndWhere) {
   std::string text(busdrive::scenes::BuiltInDaySceneText());

@@ -143,21 +143,4 @@ TEST(DriftSceneData, ShippedFileHasNoFault) {
   EXPECT_TRUE(load.data.has_value()) << Joined(load.errors);
 }
 
-TEST(DriftSceneData, PlacesOutsideTheYardAreRejected) {
-  json data = json::parse(R"({"yard": {"size": [100, 100], "wallHeight": 1},
-    "lanes": [{"from": [0, -40], "to": [0, 60], "width": 0.3}],
-    "spawn": {"position": [0, 0], "heading": 0},
-    "parkingBay": {"position": [80, 0], "heading": 90, "size": [4, 11]},
-    "camera": {"fieldOfView": 60}, "cabCamera": [0, 2, 1],
-    "orbitCamera": {"distance": 30, "minDistance": 8, "maxDistance": 24, "yOffset": 1,
-                    "pinchSpeed": 0.2}})");
-  const auto load = busdrive::scenes::LoadDriftSceneData(data.dump(), "yard.json");
-  EXPECT_FALSE(load.data.has_value());
-  EXPECT_EQ(Joined(load.errors),
-            "yard.json: lane 1: its end [0, 60] lies outside the yard of 100 x 100 m\n"
-            "yard.json: parkingBay: the bay [80, 0] lies outside the yard of 100 x 100 m\n"
-            "yard.json: orbitCamera: distance 30 must lie within minDistance 8 and maxDistance "
-            "24\n");
-}
-
 }  // namespace

@@ -9,8 +9,9 @@ namespace scene_tests {
 
 namespace PrefKeys = Korvane::Utils::PrefKeys;
 
-void DriftSceneTest::Load(int truck, bool firstEntry) {
+void DriftSceneTest::Load(int truck, bool firstEntry, int level) {
   engine::PlayerPrefs::SetInt(std::string(PrefKeys::TruckID), truck);
+  engine::PlayerPrefs::SetInt(std::string(PrefKeys::TruckLevelID), level);
   if (!firstEntry) engine::PlayerPrefs::SetInt(std::string(PrefKeys::Loaded), 3);
   busdrive::scenes::RegisterDriftScene(engine());
   engine().LoadScene(busdrive::scenes::kDriftSceneName);

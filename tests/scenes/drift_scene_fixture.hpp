@@ -14,9 +14,9 @@
 namespace scene_tests {
 
 /// A headless game in a fresh save folder with "drift" registered. Load
-/// stores the vehicle number (and, unless asked for a first entry, the
-/// reload toggle's "seen" value so the scene is not reloaded), loads the
-/// scene and runs its first frame.
+/// stores the vehicle number and the level index (and, unless asked for a
+/// first entry, the reload toggle's "seen" value so the scene is not
+/// reloaded), loads the scene and runs its first frame.
 class DriftSceneTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = busdrive::HeadlessSession::kFrameSeconds;
@@ -27,7 +27,7 @@ class DriftSceneTest : public ::testing::Test {
     engine::Debug::SetConsoleEnabled(true);
   }
 
-  void Load(int truck = 0, bool firstEntry = false);
+  void Load(int truck = 0, bool firstEntry = false, int level = 0);
   void Step(int frames = 1);
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
 

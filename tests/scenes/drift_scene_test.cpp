@@ -39,8 +39,9 @@ TEST_F(DriftSceneTest, TheStoredTruckStandsWhereTheLevelPutsIt) {
     GameObject& player = *engine::GameObject::FindWithTag("Player");
     EXPECT_EQ(player.name(), name);
     const auto yard = busdrive::scenes::LoadBuiltInDriftScene().data;
-    EXPECT_NEAR(player.transform().position().x, yard->spawn.position.x, 0.01f);
-    EXPECT_NEAR(player.transform().position().z, yard->spawn.position.y, 0.01f);
+    const auto& spawn = yard->levels.front().spawn;
+    EXPECT_NEAR(player.transform().position().x, spawn.position.x, 0.01f);
+    EXPECT_NEAR(player.transform().position().z, spawn.position.y, 0.01f);
     EXPECT_NE(engine::GameObject::FindWithTag("Front"), nullptr);
     EXPECT_NE(engine::GameObject::FindWithTag("Back"), nullptr);
     EXPECT_NE(engine::GameObject::Find("Parking Bay"), nullptr);

@@ -5,12 +5,17 @@
 #include <cmath>
 #include <memory>
 
+#include "app/headless_session.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/ui/dropdown.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/vehicle/car_controller.hpp"
+#include "scenes/day_scene.hpp"
+#include "scenes/drift_scene.hpp"
 #include "scenes/game_sound_synth.hpp"
+#include "scenes/garage_scene.hpp"
+#include "scenes/giris_scene.hpp"
 #include "tests/scenes/day_scene_fixture.hpp"
 #include "tests/support/test_world.hpp"
 #include "ui/ui_controller.hpp"
@@ -33,10 +38,9 @@ TEST(GameSounds, EveryOneShotSoundsInRangeAndStartsAndEndsSilent) {
     float shortest;
     float longest;
   } cases[] = {
-      {sounds.click, 0.01f, 0.1f},
-      {sounds.success, 0.5f, 2.0f},
-      {sounds.failure, 0.5f, 2.0f},
-      {sounds.alarm, 0.5f, 2.0f},
+      {sounds.click, 0.01f, 0.1f}, {sounds.success, 0.5f, 2.0f},  {sounds.failure, 0.5f, 2.0f},
+      {sounds.alarm, 0.5f, 2.0f},  {sounds.purchase, 0.2f, 1.0f}, {sounds.refused, 0.2f, 1.0f},
+      {sounds.box, 0.2f, 1.0f},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.clip->name());
@@ -129,6 +133,25 @@ TEST_F(InterfaceSoundsTest, DestroyedClickSoundsHearNoMoreClicks) {
   engine.DestroyImmediate(sounds->gameObject());
   button.OnPointerClick({});  // reaches nobody
   Step(1);
+}
+
+TEST(GameSoundsScenes, EveryPlayableSceneClicks) {
+  for (const char* name : {busdrive::scenes::kGirisSceneName, busdrive::scenes::kGarageSceneName,
+                           busdrive::scenes::kDaySceneName, busdrive::scenes::kDriftSceneName}) {
+    SCOPED_TRACE(name);
+    const engine::QuietConsole quiet;
+    busdrive::HeadlessSession session;
+    engine::Engine& engine = session.engine();
+    busdrive::scenes::RegisterGirisScene(engine);
+    busdrive::scenes::RegisterGarageScene(engine);
+    busdrive::scenes::RegisterDayScene(engine);
+    busdrive::scenes::RegisterDriftScene(engine);
+    engine.LoadScene(name);
+    engine.Tick(busdrive::HeadlessSession::kFrameSeconds);
+    const auto* click = engine.FindObjectOfType<busdrive::scenes::ClickSound>();
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->clip, GetGameSounds().click);
+  }
 }
 
 using DaySceneSoundsTest = scene_tests::DaySceneTest;

@@ -34,7 +34,7 @@ class AudioGatherTest : public testing_support::TestWorld {
     const engine::AudioMix sounds = engine::GatherSounds(engine);
     mixer.Take(sounds);
     std::vector<float> stereo(static_cast<std::size_t>(frames) * 2);
-    mixer.Mix(sounds, stereo);
+    mixer.Mix(stereo);
     std::vector<float> left;
     for (std::size_t i = 0; i < stereo.size(); i += 2) left.push_back(stereo[i]);
     return left;
@@ -124,6 +124,22 @@ TEST_F(AudioGatherTest, APausedOrDisabledSourceSoundsNothing) {
   EXPECT_TRUE(engine::GatherSounds(engine).voices.empty());
 }
 
+TEST_F(AudioGatherTest, ASourceEnabledAgainIsReportedOnceAndADestroyedOneNever) {
+  AudioSource& flicker = Source("flicker");
+  flicker.SetPlayOnAwake(true);
+  AudioSource& gone = Source("gone");
+  gone.Play();
+  flicker.SetEnabled(false);
+  flicker.SetEnabled(true);  // plays again on enabling
+  flicker.gameObject().SetActive(false);
+  flicker.gameObject().SetActive(true);
+  engine.DestroyImmediate(gone);
+  Step(1);
+  const engine::AudioMix sounds = engine::GatherSounds(engine);
+  ASSERT_EQ(sounds.voices.size(), 1u);
+  EXPECT_EQ(sounds.voices[0].clip.get(), tone.get());
+}
+
 TEST_F(AudioGatherTest, TheListenerIsTheListenerComponentElseTheMainCamera) {
   EXPECT_EQ(engine::GatherSounds(engine).listener.position, Vector3(0.0f));
 
@@ -138,10 +154,13 @@ TEST_F(AudioGatherTest, TheListenerIsTheListenerComponentElseTheMainCamera) {
 
   engine::GameObject& ears = Create("Ears");
   ears.transform().SetPosition({7.0f, 0.0f, 0.0f});
-  ears.AddComponent<engine::AudioListener>();
+  auto& listener = ears.AddComponent<engine::AudioListener>();
   pose = engine::GatherSounds(engine).listener;
   EXPECT_EQ(pose.position, Vector3(7.0f, 0.0f, 0.0f));
   EXPECT_NEAR(pose.right.x, 1.0f, 1e-5f);
+
+  listener.SetEnabled(false);
+  EXPECT_EQ(engine::GatherSounds(engine).listener.position, Vector3(0.0f, 5.0f, -10.0f));
 }
 
 TEST_F(AudioGatherTest, SwitchingTheClockKeepsThePlace) {

@@ -37,17 +37,17 @@ MixVoice Voice(std::shared_ptr<const AudioClip> clip, std::uint64_t id = 1) {
   return voice;
 }
 
-/// `frames` stereo frames of the mix, taking `sounds` first.
-std::vector<float> Render(AudioMixer& mixer, const AudioMix& sounds, int frames) {
+/// The next `frames` stereo frames of the mix.
+std::vector<float> Render(AudioMixer& mixer, int frames) {
   std::vector<float> stereo(static_cast<std::size_t>(frames) * 2, 99.0f);
-  mixer.Mix(sounds, stereo);
+  mixer.Mix(stereo);
   return stereo;
 }
 
 std::vector<float> Render(const AudioMix& sounds, int frames) {
   AudioMixer mixer(kRate);
   mixer.Take(sounds);
-  return Render(mixer, sounds, frames);
+  return Render(mixer, frames);
 }
 
 /// Frames of the left channel that are not silent.
@@ -134,36 +134,65 @@ TEST(AudioMixer, PlaysOnBetweenReportsAndFollowsOnlyALargeDrift) {
   voice.position = 0.5;
   AudioMix sounds{{}, {voice}};
   mixer.Take(sounds);
-  Render(mixer, sounds, 100);
+  Render(mixer, 100);
 
   // A report a little behind (the engine's frame lags the mix): no jump back.
   sounds.voices[0].position = 0.55;
   mixer.Take(sounds);
-  EXPECT_NEAR(Left(Render(mixer, sounds, 1), 0), 0.5 + 100 * kStep, 1e-6);
+  EXPECT_NEAR(Left(Render(mixer, 1), 0), 0.5 + 100 * kStep, 1e-6);
 
   // A seek far away is followed.
   sounds.voices[0].position = 0.95;
   mixer.Take(sounds);
-  EXPECT_NEAR(Left(Render(mixer, sounds, 1), 0), 0.95, 1e-6);
+  EXPECT_NEAR(Left(Render(mixer, 1), 0), 0.95, 1e-6);
 
-  // A report without the voice stops it; it starts again where a report puts it.
+  // A report without the voice stops it (after its fade); it starts again
+  // where a report puts it.
   const AudioMix none;
   mixer.Take(none);
-  EXPECT_EQ(Sounding(Render(mixer, sounds, 10)), 0);
+  Render(mixer, 10);
+  EXPECT_EQ(Sounding(Render(mixer, 10)), 0);
   sounds.voices[0].position = 0.25;
   mixer.Take(sounds);
-  EXPECT_NEAR(Left(Render(mixer, sounds, 1), 0), 0.25, 1e-6);
+  EXPECT_NEAR(Left(Render(mixer, 1), 0), 0.25, 1e-6);
 }
 
-TEST(AudioMixer, AVoiceThatRanOutIsNotReplayedByALateReport) {
+TEST(AudioMixer, AVoiceThatRanOutIsNotReplayedByALateReportUnlessMadeToLoop) {
   AudioMixer mixer(kRate);
   MixVoice voice = Voice(Steady(0.5f, 100));
   AudioMix sounds{{}, {voice}};
   mixer.Take(sounds);
-  EXPECT_EQ(Sounding(Render(mixer, sounds, 200)), 100);
+  EXPECT_EQ(Sounding(Render(mixer, 200)), 100);
   sounds.voices[0].position = 0.095;  // the engine has not ended it yet
   mixer.Take(sounds);
-  EXPECT_EQ(Sounding(Render(mixer, sounds, 200)), 0);
+  EXPECT_EQ(Sounding(Render(mixer, 200)), 0);
+
+  sounds.voices[0].loop = true;  // looped just before the engine's end
+  mixer.Take(sounds);
+  EXPECT_EQ(Sounding(Render(mixer, 200)), 200);
+}
+
+TEST(AudioMixer, ADroppedVoiceFadesOutInsteadOfStoppingMidWave) {
+  AudioMixer mixer(kRate);
+  AudioMix sounds{{}, {Voice(Steady(0.5f))}};
+  mixer.Take(sounds);
+  Render(mixer, 10);
+  mixer.Take(AudioMix{});
+  const int fade = static_cast<int>(AudioMixer::kFadeSeconds * kRate);
+  const std::vector<float> stereo = Render(mixer, 20);
+  EXPECT_EQ(Sounding(stereo), fade);
+  for (int frame = 1; frame < fade; ++frame) {
+    EXPECT_LT(Left(stereo, frame), Left(stereo, frame - 1));
+  }
+  EXPECT_LT(Left(stereo, 0), 0.5f);
+  EXPECT_LE(Left(stereo, fade - 1), 0.5f / fade);
+
+  // Held at time scale 0 and then dropped, it was silent already: nothing fades.
+  MixVoice held = Voice(Steady(0.5f), 2);
+  held.rate = 0.0f;
+  mixer.Take(AudioMix{{}, {held}});
+  mixer.Take(AudioMix{});
+  EXPECT_EQ(Sounding(Render(mixer, 20)), 0);
 }
 
 TEST(VoiceGain, APlacedSoundFadesWithDistanceAndPans) {

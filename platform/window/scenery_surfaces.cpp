@@ -1,0 +1,380 @@
+#include "platform/window/scenery_surfaces.hpp"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <string>
+#include <utility>
+
+#include "platform/core/debug_log.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/scenery_shaders.hpp"
+
+namespace engine {
+namespace {
+
+namespace names = scenery_shaders;
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vObjectNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  mat3 m = mat3(uModel);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vWorld = world.xyz;
+  vLocal = aPosition * uScale;
+  vObjectNormal = aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Shared by the surfaces: the inputs, the sun's light with its shadows and
+// the distance fog, as the scene's meshes have them.
+constexpr const char* kFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vObjectNormal;
+uniform vec3 uScale;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uColor;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uSunViewProjection;
+uniform float uShadowStrength;
+uniform float uShadowOffset;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+vec3 Lit(vec3 base, vec3 normal) {
+  float diffuse = max(dot(normal, -uLightDirection), 0.0);
+  float sunlit = 1.0;
+  if (uShadowStrength > 0.0 && diffuse > 0.0) {
+    vec4 sun = uSunViewProjection * vec4(vWorld + normal * uShadowOffset, 1.0);
+    vec3 place = sun.xyz / sun.w * 0.5 + 0.5;
+    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, place));
+  }
+  return base * (uAmbient + uLightColor * diffuse * sunlit);
+}
+vec4 Fogged(vec3 color) {
+  float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  return vec4(mix(color, uFogColor, fog * fog), 1.0);
+}
+)";
+
+constexpr const char* kWaterShader = R"(
+uniform vec4 uShallowColor;
+uniform float uWaveLength;
+uniform vec2 uOffset;
+const float kTurn = 6.2831853;
+void main() {
+  vec2 p = vWorld.xz / uWaveLength + uOffset;
+  float a = sin(kTurn * (p.x + 0.35 * sin(kTurn * p.y)));
+  float b = sin(kTurn * (1.7 * p.y - 0.25 * sin(kTurn * 1.3 * p.x)));
+  float ripple = 0.5 + 0.25 * (a + b);
+  vec3 base = mix(uColor.rgb, uShallowColor.rgb, ripple);
+  float glint = smoothstep(0.82, 1.0, ripple);
+  fragColor = Fogged(Lit(base, normalize(vNormal)) + glint * 0.3 * uLightColor);
+}
+)";
+
+// Windows on the sides of a box, laid out on the object's own faces so that
+// they fit its edges; behind each, a room whose walls shift with the view.
+constexpr const char* kFacadeShader = R"(
+uniform mat4 uModel;
+uniform vec4 uWindowColor;
+uniform vec4 uInteriorColor;
+uniform vec2 uSpacing;
+uniform vec2 uWindowSize;
+uniform float uDepth;
+void main() {
+  vec3 normal = normalize(vNormal);
+  vec3 wall = Lit(uColor.rgb, normal);
+  if (abs(vObjectNormal.y) > 0.5) { fragColor = Fogged(wall); return; }
+  bool sideX = abs(vObjectNormal.x) > 0.5;
+  vec3 tangentLocal = sideX ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+  float width = sideX ? uScale.z : uScale.x;
+  vec2 facade = vec2(sideX ? vLocal.z : vLocal.x, vLocal.y + 0.5 * uScale.y);
+  vec2 cells = floor(vec2(width, uScale.y - 1.0) / uSpacing);
+  vec2 inGrid = vec2(facade.x + 0.5 * cells.x * uSpacing.x, facade.y - 1.0);
+  vec2 cell = floor(inGrid / uSpacing);
+  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, cells))) {
+    fragColor = Fogged(wall);
+    return;
+  }
+  vec2 inCell = inGrid - (cell + 0.5) * uSpacing;
+  vec2 halfWindow = 0.5 * uWindowSize;
+  if (any(greaterThan(abs(inCell), halfWindow))) { fragColor = Fogged(wall); return; }
+  vec3 tangent = normalize(mat3(uModel) * tangentLocal);
+  vec3 view = normalize(vWorld - uEye);
+  float into = max(-dot(view, normal), 0.05);
+  vec2 back = inCell + vec2(dot(view, tangent), view.y) * (uDepth / into);
+  vec3 room = uInteriorColor.rgb;
+  if (all(lessThan(abs(back), halfWindow))) {
+    room *= 1.6;  // the lit back wall
+  } else if (abs(back.y) - halfWindow.y > abs(back.x) - halfWindow.x) {
+    room *= back.y < 0.0 ? 0.6 : 1.15;  // floor, ceiling
+  } else {
+    room *= 0.85;  // side walls
+  }
+  vec3 glass = mix(room * (uAmbient + 0.3 * uLightColor), uWindowColor.rgb, 0.3);
+  fragColor = Fogged(glass);
+}
+)";
+
+// Lane markings along the piece's longer side, on its top only; their edges
+// are softened over a pixel so that far lines do not shimmer.
+constexpr const char* kRoadShader = R"(
+uniform vec4 uLineColor;
+uniform float uCentreLine;
+uniform float uEdgeLines;
+uniform float uEdgeInset;
+uniform float uLineWidth;
+uniform float uDashLength;
+uniform float uGapLength;
+uniform float uCrossingAtStart;
+uniform float uCrossingAtEnd;
+// Zebra bars across the road, each this wide with an equal gap, this long,
+// starting this far from the junction.
+const float kZebraBar = 0.5;
+const float kZebraLength = 3.0;
+const float kZebraOffset = 1.0;
+float Stripe(float distance, float halfWidth) {
+  float blur = max(fwidth(distance), 1e-4);
+  return 1.0 - smoothstep(halfWidth - blur, halfWidth + blur, distance);
+}
+void main() {
+  vec3 normal = normalize(vNormal);
+  vec3 base = uColor.rgb;
+  if (vObjectNormal.y > 0.5) {
+    bool alongX = uScale.x > uScale.z;
+    float along = alongX ? vLocal.x : vLocal.z;
+    float across = alongX ? vLocal.z : vLocal.x;
+    float halfRoad = 0.5 * (alongX ? uScale.z : uScale.x);
+    float halfLine = 0.5 * uLineWidth;
+    float length = alongX ? uScale.x : uScale.z;
+    float fromStart = along + 0.5 * length;
+    float fromEnd = 0.5 * length - along;
+    float edge = halfRoad - uEdgeInset;
+    float paint = 0.0;
+    // Zebras, and room for them, at the ends that meet a junction.
+    float clear = kZebraOffset + kZebraLength + 1.0;
+    bool zebra = (uCrossingAtStart > 0.5 && fromStart >= kZebraOffset &&
+                  fromStart < kZebraOffset + kZebraLength) ||
+                 (uCrossingAtEnd > 0.5 && fromEnd >= kZebraOffset &&
+                  fromEnd < kZebraOffset + kZebraLength);
+    if (zebra && abs(across) < edge) {
+      paint = step(mod(across + halfRoad, 2.0 * kZebraBar), kZebraBar);
+    }
+    bool nearCrossing = (uCrossingAtStart > 0.5 && fromStart < clear) ||
+                        (uCrossingAtEnd > 0.5 && fromEnd < clear);
+    if (uCentreLine > 0.5 && !nearCrossing) {
+      float dash = uCentreLine > 1.5
+                       ? 1.0
+                       : step(mod(fromStart - clear, uDashLength + uGapLength), uDashLength);
+      paint = max(paint, Stripe(abs(across), halfLine) * dash);
+    }
+    if (uEdgeLines > 0.5) {
+      paint = max(paint, Stripe(abs(abs(across) - edge), halfLine));
+    }
+    base = mix(base, uLineColor.rgb, paint);
+  }
+  fragColor = Fogged(Lit(base, normal));
+}
+)";
+
+/// The sun, its shadows and the fog as the scene's mesh program has them
+/// for this render, so the surfaces match what stands beside them.
+void ShareSceneLight(GLuint scene, GLuint own) {
+  enum class Kind { Float, Vec2, Vec3, Mat4, Sampler };
+  constexpr std::pair<const char*, Kind> kShared[] = {
+      {"uLightDirection", Kind::Vec3},  {"uLightColor", Kind::Vec3},
+      {"uAmbient", Kind::Vec3},         {"uFogColor", Kind::Vec3},
+      {"uFogRange", Kind::Vec2},        {"uSunViewProjection", Kind::Mat4},
+      {"uShadowStrength", Kind::Float}, {"uShadowOffset", Kind::Float},
+      {"uShadowMap", Kind::Sampler},
+  };
+  for (const auto& [name, kind] : kShared) {
+    const GLint from = glGetUniformLocation(scene, name);
+    const GLint to = glGetUniformLocation(own, name);
+    if (to < 0) continue;
+    if (from < 0) {
+      if (kind == Kind::Float) glUniform1f(to, 0.0f);  // no shadows
+      continue;
+    }
+    GLfloat value[16] = {};
+    GLint unit = 0;
+    switch (kind) {
+      case Kind::Float:
+        glGetUniformfv(scene, from, value);
+        glUniform1f(to, value[0]);
+        break;
+      case Kind::Vec2:
+        glGetUniformfv(scene, from, value);
+        glUniform2fv(to, 1, value);
+        break;
+      case Kind::Vec3:
+        glGetUniformfv(scene, from, value);
+        glUniform3fv(to, 1, value);
+        break;
+      case Kind::Mat4:
+        glGetUniformfv(scene, from, value);
+        glUniformMatrix4fv(to, 1, GL_FALSE, value);
+        break;
+      case Kind::Sampler:
+        glGetUniformiv(scene, from, &unit);
+        glUniform1i(to, unit);
+        break;
+    }
+  }
+}
+
+void Uniform(GLuint program, std::string_view name, const Color& color) {
+  glUniform4f(glGetUniformLocation(program, std::string(name).c_str()), color.r, color.g, color.b,
+              color.a);
+}
+void Uniform(GLuint program, std::string_view name, float value) {
+  glUniform1f(glGetUniformLocation(program, std::string(name).c_str()), value);
+}
+// "_ShallowColor" -> "uShallowColor".
+std::string UniformOf(std::string_view property) {
+  std::string name(property);
+  name.front() = 'u';
+  return name;
+}
+
+}  // namespace
+
+ScenerySurfaces::ScenerySurfaces(Engine& engine) : engine_(engine) {
+  Build(kWater, kWaterShader, "water");
+  Build(kFacade, kFacadeShader, "facade");
+  Build(kRoad, kRoadShader, "road");
+  for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
+    meshes_[kind] = SimpleMesh::Upload(BuildMeshGeometry(static_cast<MeshKind>(kind)));
+  }
+}
+
+void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* name) {
+  std::string error;
+  Shader& shader = shaders_[kind];
+  std::string source = kFragmentHead;
+  source += fragmentSource;
+  shader.program = gl::BuildProgram(kVertexShader, source, error);
+  if (!shader.program) {
+    Debug::LogError(std::string("ScenerySurfaces: the ") + name +
+                    " shader does not build: " + error);
+    return;
+  }
+  const GLuint id = shader.program.get();
+  shader.model = glGetUniformLocation(id, "uModel");
+  shader.viewProjection = glGetUniformLocation(id, "uViewProjection");
+  shader.scale = glGetUniformLocation(id, "uScale");
+  shader.eye = glGetUniformLocation(id, "uEye");
+  shader.color = glGetUniformLocation(id, "uColor");
+}
+
+std::vector<MeshRenderer*> ScenerySurfaces::Take(const std::vector<MeshRenderer*>& seen) {
+  for (auto& kept : kept_) kept.clear();
+  std::vector<MeshRenderer*> standard;
+  standard.reserve(seen.size());
+  for (MeshRenderer* renderer : seen) {
+    const auto& material = renderer->sharedMaterial();
+    if (!material || material->shader() == Material::kStandardShader) {
+      standard.push_back(renderer);
+    } else if (material->shader() == names::kWater) {
+      kept_[kWater].push_back(renderer);
+    } else if (material->shader() == names::kParallaxFacade) {
+      kept_[kFacade].push_back(renderer);
+    } else if (material->shader() == names::kRoad) {
+      kept_[kRoad].push_back(renderer);
+    } else {
+      standard.push_back(renderer);  // a shader the front end does not know draws plain
+    }
+  }
+  return standard;
+}
+
+void ScenerySurfaces::SetMaterial(Kind kind, const Material& material) const {
+  const GLuint id = shaders_[kind].program.get();
+  glUniform4f(shaders_[kind].color, material.color().r, material.color().g, material.color().b,
+              material.color().a);
+  switch (kind) {
+    case kWater: {
+      Uniform(id, UniformOf(names::kShallowColor), material.GetColor(names::kShallowColor));
+      Uniform(id, UniformOf(names::kWaveLength), material.GetFloat(names::kWaveLength));
+      const Vector2 offset = material.mainTextureOffset();
+      glUniform2f(glGetUniformLocation(id, "uOffset"), offset.x, offset.y);
+      break;
+    }
+    case kFacade:
+      Uniform(id, UniformOf(names::kWindowColor), material.GetColor(names::kWindowColor));
+      Uniform(id, UniformOf(names::kInteriorColor), material.GetColor(names::kInteriorColor));
+      glUniform2f(glGetUniformLocation(id, "uSpacing"), material.GetFloat(names::kSpacingX),
+                  material.GetFloat(names::kSpacingY));
+      glUniform2f(glGetUniformLocation(id, "uWindowSize"), material.GetFloat(names::kWindowWidth),
+                  material.GetFloat(names::kWindowHeight));
+      Uniform(id, UniformOf(names::kDepth), material.GetFloat(names::kDepth));
+      break;
+    case kRoad:
+      Uniform(id, UniformOf(names::kLineColor), material.GetColor(names::kLineColor));
+      for (const std::string_view property :
+           {names::kCentreLine, names::kEdgeLines, names::kEdgeInset, names::kLineWidth,
+            names::kDashLength, names::kGapLength, names::kCrossingAtStart,
+            names::kCrossingAtEnd}) {
+        Uniform(id, UniformOf(property), material.GetFloat(property));
+      }
+      break;
+    case kKinds:
+      break;
+  }
+}
+
+void ScenerySurfaces::Draw(const Camera& camera, const Matrix4x4& viewProjection,
+                           bool invertCulling, GLuint sceneProgram) {
+  bool any = false;
+  for (const auto& kept : kept_) any = any || !kept.empty();
+  if (!any) return;
+  const Vector3 eye = camera.transform().position();
+
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const Shader& shader = shaders_[static_cast<std::size_t>(kind)];
+    const auto& renderers = kept_[static_cast<std::size_t>(kind)];
+    if (renderers.empty() || !shader.program) continue;
+    glUseProgram(shader.program.get());
+    glUniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(shader.eye, eye.x, eye.y, eye.z);
+    ShareSceneLight(sceneProgram, shader.program.get());
+    const Material* current = nullptr;
+    for (const MeshRenderer* renderer : renderers) {
+      const Material& material = *renderer->sharedMaterial();
+      if (&material != current) {
+        SetMaterial(static_cast<Kind>(kind), material);
+        current = &material;
+      }
+      const Matrix4x4 model = renderer->transform().localToWorldMatrix();
+      const Vector3 scale{glm::length(Vector3{model[0]}), glm::length(Vector3{model[1]}),
+                          glm::length(Vector3{model[2]})};
+      glUniformMatrix4fv(shader.model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniform3f(shader.scale, scale.x, scale.y, scale.z);
+      SetFrontFace(model, invertCulling);
+      meshes_[static_cast<std::size_t>(renderer->mesh())].Draw();
+    }
+  }
+  glUseProgram(0);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
+#include "platform/window/gl_resources.hpp"
+#include "platform/window/simple_mesh.hpp"
+
+namespace engine {
+
+class Camera;
+class Material;
+class MeshRenderer;
+
+/// Draws the renderers whose material has a scenery shader (water, parallax
+/// facades, roads with markings: see scenery_shaders.hpp), lit by the
+/// scene's sun, shadowed and fogged as the scene's other meshes are. The scene renderer hands
+/// every camera's renderers through Take, which keeps those for Draw and
+/// returns the rest; with none of them in a scene it only looks at each
+/// material's shader name.
+class ScenerySurfaces {
+ public:
+  /// Needs the GL context current; a shader the driver refuses is logged and
+  /// its surfaces are drawn by nobody.
+  explicit ScenerySurfaces(Engine& engine);
+
+  /// The renderers of `seen` with the standard shader; the others are kept
+  /// for the next Draw.
+  [[nodiscard]] std::vector<MeshRenderer*> Take(const std::vector<MeshRenderer*>& seen);
+  /// Draws what Take kept, into the framebuffer bound, depth-tested, with
+  /// the light, shadow and fog settings `sceneProgram` (the scene's mesh
+  /// program) was given for this render; the shadow map stays bound to its
+  /// unit. Leaves no program bound.
+  void Draw(const Camera& camera, const Matrix4x4& viewProjection, bool invertCulling,
+            GLuint sceneProgram);
+
+ private:
+  struct Shader {
+    gl::Program program;
+    GLint model = -1;
+    GLint viewProjection = -1;
+    GLint scale = -1;
+    GLint eye = -1;
+    GLint color = -1;
+  };
+  enum Kind { kWater, kFacade, kRoad, kKinds };
+
+  void Build(Kind kind, const char* fragmentSource, const char* name);
+  void SetMaterial(Kind kind, const Material& material) const;
+
+  Engine& engine_;
+  std::array<Shader, kKinds> shaders_;
+  std::array<SimpleMesh, 5> meshes_;
+  std::array<std::vector<MeshRenderer*>, kKinds> kept_;
+};
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#include "scenes/drift_hud.hpp"
+
+#include <fmt/format.h>
+
+#include "game/parking_level_select.hpp"
+#include "game/parking_pause_menu.hpp"
+#include "game/parking_scene_triggers.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/image.hpp"
+#include "scenes/ui_parts.hpp"
+#include "ui/navigation.hpp"
+
+namespace busdrive::scenes {
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr int kResultLayer = 20;
+constexpr int kPauseLayer = 30;
+constexpr int kListLayer = 31;
+constexpr int kDialogLayer = 32;
+constexpr int kFadeLayer = 40;
+constexpr Vector2 kResultSize{1400.0f, 760.0f};
+constexpr Vector2 kMenuButton{300.0f, 90.0f};
+constexpr Vector2 kLevelButton{210.0f, 200.0f};
+constexpr int kListColumns = 5;
+const engine::Color kStarColor{1.0f, 0.82f, 0.1f, 1.0f};
+const engine::Color kLockColor{0.1f, 0.1f, 0.12f, 0.85f};
+const engine::Color kOverlayColor{0.0f, 0.0f, 0.0f, 0.45f};
+constexpr float kFadeSeconds = 2.0f;
+
+engine::Text& Line(engine::Scene& scene, RectTransform& parent, std::string name, Vector2 anchor,
+                   Vector2 position, Vector2 size, std::string text, int fontSize) {
+  return Write(Box(scene, std::move(name), parent, anchor, position, size), std::move(text),
+               fontSize);
+}
+
+GameObject& Star(engine::Scene& scene, RectTransform& parent, std::string name, Vector2 position,
+                 float size) {
+  RectTransform& star = Box(scene, std::move(name), parent, {0.5f, 1.0f}, position, {size, size});
+  Paint(star, kStarColor).SetRaycastTarget(false);
+  return Hidden(star);
+}
+
+/// A panel's row of buttons along its bottom, left to right.
+void Buttons(engine::Scene& scene, RectTransform& panel,
+             const std::vector<std::pair<std::string, std::function<void()>>>& buttons) {
+  const float step = kMenuButton.x + 20.0f;
+  float x = -(static_cast<float>(buttons.size()) - 1.0f) * step * 0.5f;
+  for (const auto& [label, action] : buttons) {
+    AddButton(scene, panel, label, {0.5f, 0.0f}, {x, 40.0f}, action, {kMenuButton.x, 80.0f});
+    x += step;
+  }
+}
+
+template <class T>
+std::function<void()> On(engine::Ref<T> target, void (T::*action)()) {
+  return [target, action] {
+    if (T* live = target.get()) (live->*action)();
+  };
+}
+
+std::function<void()> Open(engine::Ref<GameObject> panel) {
+  return [panel] {
+    if (GameObject* live = panel.get()) live->SetActive(true);
+  };
+}
+
+std::function<void()> Close(engine::Ref<GameObject> panel) {
+  return [panel] {
+    if (GameObject* live = panel.get()) live->SetActive(false);
+  };
+}
+
+void BuildDrivingLabels(engine::Scene& scene, RectTransform& screen, ParkingHud& hud) {
+  RectTransform& collisions =
+      Box(scene, "Collisions", screen, {0.0f, 1.0f}, {40.0f, -40.0f}, {260.0f, 110.0f});
+  Paint(collisions, kPanelColor).SetRaycastTarget(false);
+  Line(scene, collisions, "Caption", {0.5f, 1.0f}, {0.0f, -5.0f}, {260.0f, 40.0f}, "Collisions",
+       28);
+  hud.collisionCountText =
+      Line(scene, collisions, "Count", {0.5f, 0.0f}, {0.0f, 5.0f}, {260.0f, 60.0f}, "0", 48);
+
+  RectTransform& clock =
+      Box(scene, "Time Down", screen, {0.5f, 1.0f}, {0.0f, -40.0f}, {260.0f, 90.0f});
+  Paint(clock, kPanelColor).SetRaycastTarget(false);
+  hud.clockText = Write(Cover(scene, "Clock", clock), "00:00", 52);
+  hud.timeDownMenu = Hidden(clock);
+
+  RectTransform& countDown =
+      Box(scene, "Timer Count", screen, {0.5f, 0.5f}, {0.0f, 160.0f}, {200.0f, 200.0f});
+  Paint(countDown, kPanelColor).SetRaycastTarget(false);
+  hud.countDownText = Write(Cover(scene, "Count Down", countDown), "3", 120);
+  hud.timerCount = Hidden(countDown);
+
+  RectTransform& volumes =
+      Box(scene, kBayVolumesName, screen, {0.0f, 1.0f}, {40.0f, -170.0f}, {520.0f, 170.0f});
+  Paint(volumes, kPanelColor).SetRaycastTarget(false);
+  hud.volumesText = Write(Cover(scene, "Volumes", volumes), "", 28);
+  hud.volumesPanel = Hidden(volumes);
+
+  RectTransform& stopwatch =
+      Box(scene, "Stopwatch", screen, {1.0f, 1.0f}, {-220.0f, -40.0f}, {300.0f, 60.0f});
+  stopwatch.gameObject().AddComponent<Timer>().timerLabel = Write(stopwatch, "00 : 00 : 00", 32);
+}
+
+void BuildResults(engine::Scene& scene, RectTransform& screen, ParkingHud& hud, bool lastLevel,
+                  const std::function<void()>& openList) {
+  RectTransform& overlay = Cover(scene, "Pause Overlay", screen);
+  Paint(overlay, kOverlayColor);
+  hud.pauseOverlay = Hidden(overlay);
+
+  RectTransform& finish = PanelOnLayer(scene, kFinishMenuName, screen, kResultSize, kResultLayer);
+  Line(scene, finish, "Title", {0.5f, 1.0f}, {0.0f, -30.0f}, {800.0f, 90.0f}, "Parked!", 72);
+  hud.star1 = Star(scene, finish, "Star 1", {-160.0f, -150.0f}, 110.0f);
+  hud.star2 = Star(scene, finish, "Star 2", {0.0f, -150.0f}, 110.0f);
+  hud.star3 = Star(scene, finish, "Star 3", {160.0f, -150.0f}, 110.0f);
+  hud.finishScoreText = Line(scene, finish, "Coins", {0.5f, 1.0f}, {0.0f, -300.0f}, {800.0f, 60.0f},
+                             "Awarded Coins : 0", 40);
+  hud.bestTime = Line(scene, finish, "Best Time", {0.5f, 1.0f}, {0.0f, -370.0f}, {800.0f, 60.0f},
+                      "Best Time : 00:00", 40);
+  hud.currentTime = Line(scene, finish, "Current Time", {0.5f, 1.0f}, {0.0f, -440.0f},
+                         {800.0f, 60.0f}, "CurrentTime : 00:00", 40);
+  auto& navigation = finish.gameObject().AddComponent<Korvane::UI::Success>();
+  const engine::Ref<Korvane::UI::Success> go(navigation);
+  std::vector<std::pair<std::string, std::function<void()>>> buttons;
+  if (!lastLevel) buttons.emplace_back("Next Level", On(go, &Korvane::UI::Success::Continue));
+  buttons.emplace_back("Retry", On(go, &Korvane::UI::Success::Retry));
+  buttons.emplace_back("Levels", openList);
+  Buttons(scene, finish, buttons);
+  hud.finishMenu = finish.gameObject();
+
+  RectTransform& failed = PanelOnLayer(scene, kFailedMenuName, screen, kResultSize, kResultLayer);
+  Line(scene, failed, "Title", {0.5f, 1.0f}, {0.0f, -60.0f}, {800.0f, 90.0f}, "Level Failed", 72);
+  auto& again = failed.gameObject().AddComponent<Korvane::UI::Success>();
+  const engine::Ref<Korvane::UI::Success> retry(again);
+  Buttons(scene, failed,
+          {{"Retry", On(retry, &Korvane::UI::Success::Retry)},
+           {"Levels", openList},
+           {"Exit", On(retry, &Korvane::UI::Success::Exit)}});
+  hud.failedMenu = failed.gameObject();
+}
+
+/// The level list with its buttons, dialog and loading panel, under the pause menu's root.
+LevelSelect& BuildLevelList(engine::Scene& scene, RectTransform& root,
+                            const std::vector<std::string>& levelNames, GameObject& loading) {
+  const int rows = (static_cast<int>(levelNames.size()) + kListColumns - 1) / kListColumns;
+  const Vector2 size{kListColumns * (kLevelButton.x + 30.0f) + 60.0f,
+                     static_cast<float>(rows) * (kLevelButton.y + 30.0f) + 260.0f};
+  RectTransform& panel = PanelOnLayer(scene, kLevelListName, root, size, kListLayer);
+  Line(scene, panel, "Title", {0.5f, 1.0f}, {0.0f, -20.0f}, {size.x, 80.0f}, "Levels", 60);
+  auto& list = panel.gameObject().AddComponent<LevelSelect>();
+  const engine::Ref<LevelSelect> to(list);
+
+  RectTransform& dialog =
+      PanelOnLayer(scene, kSelectDialogName, root, {700.0f, 360.0f}, kDialogLayer);
+  Line(scene, dialog, "Question", {0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 120.0f},
+       "Play this level?", 52);
+  Buttons(scene, dialog,
+          {{"Play", On(to, &LevelSelect::SelectLevelNow)}, {"Cancel", Close(dialog.gameObject())}});
+  list.selectDialog = dialog.gameObject();
+  list.loading = loading;
+  list.currentMenu = panel.gameObject();
+
+  for (std::size_t i = 0; i < levelNames.size(); ++i) {
+    const int column = static_cast<int>(i) % kListColumns;
+    const int row = static_cast<int>(i) / kListColumns;
+    const Vector2 at{40.0f + static_cast<float>(column) * (kLevelButton.x + 30.0f),
+                     -120.0f - static_cast<float>(row) * (kLevelButton.y + 30.0f)};
+    const int id = static_cast<int>(i);
+    engine::Button& button = AddButton(
+        scene, panel, fmt::format("Level {}", i + 1), {0.0f, 1.0f}, at,
+        [to, id] {
+          if (LevelSelect* live = to.get()) live->SelectLevel(id);
+        },
+        kLevelButton);
+    RectTransform& face = *button.gameObject().GetComponent<RectTransform>();
+    Line(scene, face, "Name", {0.5f, 1.0f}, {0.0f, -6.0f}, {kLevelButton.x, 36.0f}, levelNames[i],
+         22);
+    list.star1Level.emplace_back(Star(scene, face, "Star 1", {-60.0f, -130.0f}, 40.0f));
+    list.star2Level.emplace_back(Star(scene, face, "Star 2", {0.0f, -130.0f}, 40.0f));
+    list.star3Level.emplace_back(Star(scene, face, "Star 3", {60.0f, -130.0f}, 40.0f));
+    list.bestTime.emplace_back(Line(scene, face, "Best Time", {0.5f, 0.0f}, {0.0f, 4.0f},
+                                    {kLevelButton.x, 32.0f}, "00:00", 26));
+    RectTransform& lock = Cover(scene, "Lock", face);
+    Paint(lock, kLockColor).SetRaycastTarget(false);
+    Write(Cover(scene, "Label", lock), "Locked", 34).SetRaycastTarget(false);
+    list.Locks.emplace_back(lock.gameObject());
+  }
+  Buttons(scene, panel, {{"Back", Close(panel.gameObject())}});
+  return list;
+}
+
+}  // namespace
+
+ParkingHud BuildParkingHud(engine::Scene& scene, RectTransform& screen, RectTransform& controls,
+                           const std::vector<std::string>& levelNames, bool lastLevel) {
+  ParkingHud hud;
+  hud.controls = controls.gameObject();
+  BuildDrivingLabels(scene, screen, hud);
+
+  // The pause menu's root holds every panel that may choose a level.
+  RectTransform& root = Cover(scene, "Pause Menu Root", screen);
+  auto& menu = root.gameObject().AddComponent<PauseMen>();
+  const engine::Ref<PauseMen> pause(menu);
+  menu.fadeTime = kFadeSeconds;
+  menu.mobileControlls = controls.gameObject();
+
+  RectTransform& loading = PanelOnLayer(scene, "Loading", root, {700.0f, 200.0f}, kFadeLayer);
+  menu.LoadingText = Write(Cover(scene, "Loading Text", loading), "Please Wait...", 52);
+  LevelSelect& list = BuildLevelList(scene, root, levelNames, loading.gameObject());
+  hud.levelList = list;
+  const std::function<void()> openList = Open(list.gameObject());
+
+  RectTransform& panel = PanelOnLayer(scene, kPauseMenuName, root, {1100.0f, 420.0f}, kPauseLayer);
+  Line(scene, panel, "Title", {0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 90.0f}, "Paused", 72);
+  Buttons(scene, panel,
+          {{"Resume", On(pause, &PauseMen::Resume)},
+           {"Retry", On(pause, &PauseMen::Retry)},
+           {"Levels", openList},
+           {"Exit", On(pause, &PauseMen::Exit)}});
+  menu.PauseMenu = panel.gameObject();
+
+  RectTransform& fade = Cover(scene, "Start Fade", root);
+  Paint(fade, {0.0f, 0.0f, 0.0f, 0.6f}).SetRaycastTarget(false);
+  Write(Cover(scene, "Label", fade), "Get ready", 64).SetRaycastTarget(false);
+  auto& fadeLayer = fade.gameObject().AddComponent<engine::Canvas>();
+  fadeLayer.SetOverrideSorting(true);
+  fadeLayer.SetSortingOrder(kFadeLayer);
+  menu.startFade = Hidden(fade);
+
+  AddButton(scene, screen, "Pause", {0.0f, 1.0f}, {320.0f, -40.0f}, On(pause, &PauseMen::Pause),
+            {150.0f, 110.0f});
+  BuildResults(scene, screen, hud, lastLevel, openList);
+  return hud;
+}
+
+}  // namespace busdrive::scenes
