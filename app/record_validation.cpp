@@ -5,17 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "app/autopilot.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "app/parking_demo.hpp"
 #include "app/record_driving.hpp"
 #include "game/game_controller.hpp"
+#include "platform/app/temporary_folder.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
+#include "scenes/drift_scene_data.hpp"
 
 namespace busdrive {
 namespace {
@@ -151,6 +155,32 @@ std::vector<LevelProof> DriveEveryLevel(const scenes::DaySceneData& data,
     proofs.push_back(best([&, group = group, level = level](const AutopilotSettings& pace) {
       return Endless(data, source, pace, group, level);
     }));
+  }
+  return proofs;
+}
+
+std::vector<LevelProof> DriveEveryParkingLevel() {
+  namespace keys = Korvane::Utils::PrefKeys;
+  const scenes::DriftSceneLoad yard = scenes::LoadBuiltInDriftScene();
+  std::vector<LevelProof> proofs;
+  if (!yard.data) return proofs;
+  for (std::size_t i = 0; i < yard.data->levels.size(); ++i) {
+    const auto index = static_cast<int>(i);
+    LevelProof proof;
+    proof.level = fmt::format("parking level {} ({})", i + 1, yard.data->levels[i].name);
+    const engine::TemporaryFolder folder("busdrive-validate-");
+    ParkingDemoOptions options;
+    options.level = index + 1;
+    options.saveDir = folder.path().string();
+    std::ostringstream timeline;
+    proof.finished = !folder.path().empty() && PlayParkingDemo(options, timeline).exitCode == 0;
+    if (proof.finished) {
+      const engine::PreferenceStore saved(folder / engine::kPrefsFileName);
+      proof.stars = saved.GetInt(keys::Star(index));
+      proof.minutes = saved.GetFloat(keys::TruckMinutes(index));
+      proof.seconds = saved.GetFloat(keys::TruckSeconds(index));
+    }
+    proofs.push_back(std::move(proof));
   }
   return proofs;
 }

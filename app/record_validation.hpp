@@ -34,6 +34,11 @@ struct LevelProof {
 [[nodiscard]] std::vector<LevelProof> DriveEveryLevel(const scenes::DaySceneData& data,
                                                       const scenes::DaySceneSource& source);
 
+/// Plays every parking level of the shipped truck yard with the truck
+/// autopilot (the parking demo's), each on a fresh save of its own; the
+/// stars and the time left are the ones the level stores.
+[[nodiscard]] std::vector<LevelProof> DriveEveryParkingLevel();
+
 /// Prints the table of `proofs` (level, stars, time left, pace, whether it was
 /// won) and one line per level not won with three stars; true when every level was.
 bool PrintProofs(const std::vector<LevelProof>& proofs, const std::string& file, std::ostream& out);

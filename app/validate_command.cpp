@@ -130,8 +130,9 @@ int Report(const std::string& file, const Verdict& verdict, const DataKind& kind
   return 1;
 }
 
-/// Drives every level of the Day_Scene files among `files` (the shipped one
-/// when there are none), each already checked; 1 when a level is not won.
+/// Drives every level of the Day_Scene files among `files` (with none, the
+/// shipped one and the shipped yard's parking levels), each already
+/// checked; 1 when a level is not won.
 int DriveLevels(const std::vector<std::string>& files, std::ostream& out) {
   std::vector<std::pair<std::string, std::string>> scenesToDrive;  // name and text
   if (files.empty()) {
@@ -143,6 +144,10 @@ int DriveLevels(const std::vector<std::string>& files, std::ostream& out) {
       scenesToDrive.emplace_back(file, *read.text);
   }
   int exitCode = 0;
+  if (files.empty()) {
+    const std::vector<busdrive::LevelProof> parked = busdrive::DriveEveryParkingLevel();
+    if (!busdrive::PrintProofs(parked, scenes::kDriftSceneDataFile, out)) exitCode = 1;
+  }
   for (const auto& [file, text] : scenesToDrive) {
     const scenes::DaySceneLoad load = scenes::LoadDaySceneData(text, file);
     if (!load.data) continue;

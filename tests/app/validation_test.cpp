@@ -11,6 +11,7 @@
 
 #include "app/validate_command.hpp"
 #include "scenes/day_scene_loader.hpp"
+#include "scenes/drift_scene_data.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -34,6 +35,17 @@ TEST(ShippedLevels, AreEveryOneWonWithThreeStarsByTheAutopilot) {
   EXPECT_NE(out.str().find("day_scene.json: 12 levels driven, 12 won with three stars"),
             std::string::npos)
       << out.str();
+}
+
+TEST(ShippedParkingLevels, AreEveryOneWonWithThreeStarsByTheTruckAutopilot) {
+  const auto yard = busdrive::scenes::LoadBuiltInDriftScene();
+  ASSERT_TRUE(yard.data);
+  const std::vector<busdrive::LevelProof> proofs = busdrive::DriveEveryParkingLevel();
+  ASSERT_EQ(proofs.size(), yard.data->levels.size());
+  EXPECT_EQ(proofs.front().level, "parking level 1 (" + yard.data->levels.front().name + ")");
+  for (const busdrive::LevelProof& proof : proofs) {
+    EXPECT_TRUE(proof.won()) << proof.level << ": " << proof.stars << " stars";
+  }
 }
 
 struct UnwinnableCase {
