@@ -17,16 +17,14 @@
 #include "app/garage_demo.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
-#include "app/record_driving.hpp"
 #include "app/parking_demo.hpp"
+#include "app/record_driving.hpp"
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
-#include "platform/app/temporary_folder.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/prefs/save_folder_lock.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
 #include "save/player_prefs_util.hpp"
@@ -233,19 +231,13 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
     refused.exitCode = kExitUsage;
     return refused;
   }
-  const engine::TemporaryFolder temporary("busdrive-demo-");
-  const std::filesystem::path folder =
-      options.saveDir ? std::filesystem::path(*options.saveDir) : temporary.path();
-  if (folder.empty()) {
-    out << "demo: cannot create a temporary save folder\n";
-    return {};
-  }
   // Held while the demo plays: a second copy of the game on the folder is refused.
-  const engine::SaveFolderLock lock(folder);
-  if (!lock.held()) {
-    out << "demo: not starting: " << lock.error() << '\n';
+  const DemoFolder demoFolder(options.saveDir, "busdrive-demo-");
+  if (!demoFolder.held()) {
+    out << "demo: " << demoFolder.error() << '\n';
     return {};
   }
+  const std::filesystem::path& folder = demoFolder.path();
   const std::string save = options.saveDir ? "save folder " + folder.string()
                                            : std::string("a fresh save in a temporary folder");
   if (options.endless) {

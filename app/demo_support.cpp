@@ -34,6 +34,20 @@ float Budget(const GameController& controller) {
 
 }  // namespace
 
+DemoFolder::DemoFolder(const std::optional<std::string>& asked, std::string_view temporaryPrefix) {
+  if (asked) {
+    path_ = *asked;
+  } else {
+    path_ = temporary_.emplace(temporaryPrefix).path();
+  }
+  if (path_.empty()) {
+    error_ = "cannot create a temporary save folder";
+    return;
+  }
+  lock_.emplace(path_);
+  if (!lock_->held()) error_ = "not starting: " + lock_->error();
+}
+
 SaveSnapshot Snapshot(const std::filesystem::path& folder) {
   SaveSnapshot entries;
   const engine::StoreFileReading reading = engine::ReadStoreFile(

@@ -18,10 +18,8 @@
 #include "garage/t_money.hpp"
 #include "garage/upgrades.hpp"
 #include "garage/vehicle_select.hpp"
-#include "platform/app/temporary_folder.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/random.hpp"
-#include "platform/prefs/save_folder_lock.hpp"
 #include "platform/render/material.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/pointer_events.hpp"
@@ -334,18 +332,13 @@ DemoRun PlayGarageDemo(const DemoOptions& options, std::ostream& out) {
     }
     return {};
   }
-  const engine::TemporaryFolder temporary("busdrive-demo-");
-  const std::filesystem::path folder =
-      options.saveDir ? std::filesystem::path(*options.saveDir) : temporary.path();
-  if (folder.empty()) {
-    out << "demo: cannot create a temporary save folder\n";
+  // Held while the demo plays: a second copy of the game on the folder is refused.
+  const DemoFolder demoFolder(options.saveDir, "busdrive-demo-");
+  if (!demoFolder.held()) {
+    out << "demo: " << demoFolder.error() << '\n';
     return {};
   }
-  const engine::SaveFolderLock lock(folder);
-  if (!lock.held()) {
-    out << "demo: not starting: " << lock.error() << '\n';
-    return {};
-  }
+  const std::filesystem::path& folder = demoFolder.path();
   out << fmt::format(
       "busdrive demo --garage: the main menu, the garage, then level 1 of {} "
       "with the customised truck; {}\n",

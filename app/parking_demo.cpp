@@ -5,20 +5,18 @@
 #include <array>
 #include <filesystem>
 
+#include "app/demo_support.hpp"
 #include "app/exit_codes.hpp"
 #include "app/headless_session.hpp"
-#include "app/demo_support.hpp"
 #include "driving/vehicle_controller_2017.hpp"
 #include "game/parking_checkpoints.hpp"
 #include "game/parking_manager.hpp"
 #include "game/parking_trailer.hpp"
-#include "platform/app/temporary_folder.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/prefs/save_folder_lock.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
@@ -288,18 +286,13 @@ DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out) {
     refused.exitCode = kExitUsage;
     return refused;
   }
-  const engine::TemporaryFolder temporary("busdrive-parking-");
-  const std::filesystem::path folder =
-      options.saveDir ? std::filesystem::path(*options.saveDir) : temporary.path();
-  if (folder.empty()) {
-    out << "demo: cannot create a temporary save folder\n";
+  // Held while the demo plays: a second copy of the game on the folder is refused.
+  const DemoFolder demoFolder(options.saveDir, "busdrive-parking-");
+  if (!demoFolder.held()) {
+    out << "demo: " << demoFolder.error() << '\n';
     return {};
   }
-  const engine::SaveFolderLock lock(folder);
-  if (!lock.held()) {
-    out << "demo: not starting: " << lock.error() << '\n';
-    return {};
-  }
+  const std::filesystem::path& folder = demoFolder.path();
   out << fmt::format("busdrive demo --parking: {}, level {} of {}, {} level{} in a row; {}\n",
                      scenes::kDriftSceneName, options.level, count, options.levels,
                      options.levels == 1 ? "" : "s",

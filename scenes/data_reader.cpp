@@ -78,6 +78,29 @@ const json* DataReader::Member(const json& object, std::string_view key, std::st
   return &*found;
 }
 
+const json* DataReader::Object(const json& object, std::string_view key, std::string_view entry) {
+  const json* value = Member(object, key, entry);
+  if (value && !value->is_object()) {
+    Mistyped(entry, key, "an object", *value);
+    return nullptr;
+  }
+  return value;
+}
+
+bool ParseDocument(std::string_view text, DataReader& reader, json& root) {
+  try {
+    root = json::parse(text);
+  } catch (const json::exception& error) {
+    reader.Fault("file", fmt::format("malformed JSON: {}", error.what()));
+    return false;
+  }
+  if (!root.is_object()) {
+    reader.Fault("top level", fmt::format("must be an object, not {}", DescribeJson(root)));
+    return false;
+  }
+  return true;
+}
+
 const json* DataReader::Array(const json& object, std::string_view key, std::string_view entry) {
   const json* value = Member(object, key, entry);
   if (value && !value->is_array()) {

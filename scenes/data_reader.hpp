@@ -30,6 +30,9 @@ class DataReader {
   /// an object or lacks the member.
   const nlohmann::json* Member(const nlohmann::json& object, std::string_view key,
                                std::string_view entry);
+  /// The member `key`, which must be an object.
+  const nlohmann::json* Object(const nlohmann::json& object, std::string_view key,
+                               std::string_view entry);
   /// The member `key`, which must be an array (possibly empty).
   const nlohmann::json* Array(const nlohmann::json& object, std::string_view key,
                               std::string_view entry);
@@ -74,6 +77,11 @@ class DataReader {
   std::string file_;
   std::vector<std::string> errors_;
 };
+
+/// Parses a whole data file into `root`, which must be an object: a fault
+/// ("malformed JSON: ..." or "top level: must be an object, not ...") and
+/// false otherwise. Every error the JSON library raises is caught.
+bool ParseDocument(std::string_view text, DataReader& reader, nlohmann::json& root);
 
 /// How a JSON value is named in a message: "a string", "the number 2.5"...
 [[nodiscard]] std::string DescribeJson(const nlohmann::json& value);

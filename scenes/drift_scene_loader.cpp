@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "drift_scene_builtin.hpp"
+#include "scenes/data_file.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/day_scene_loader.hpp"
 #include "scenes/drift_scene_data.hpp"
@@ -20,21 +21,11 @@ using nlohmann::json;
 constexpr std::size_t kCorners = 4;
 constexpr std::size_t kCoinRows = 4;
 
-const json* Object(DataReader& reader, const json& parent, std::string_view key,
-                   std::string_view entry) {
-  const json* member = reader.Member(parent, key, entry);
-  if (member && !member->is_object()) {
-    reader.Fault(entry, fmt::format("{} must be an object, not {}", key, DescribeJson(*member)));
-    return nullptr;
-  }
-  return member;
-}
-
 /// The member `key` when present (then it must be an object), else nullptr.
 const json* Optional(DataReader& reader, const json& parent, std::string_view key,
                      std::string_view entry) {
   if (!parent.is_object() || !parent.contains(key)) return nullptr;
-  return Object(reader, parent, key, entry);
+  return reader.Object(parent, key, entry);
 }
 
 void ReadPose(DataReader& reader, const json& object, std::string_view entry, GroundPose& out) {
@@ -93,10 +84,10 @@ void ParseCheckpoints(DataReader& reader, const json& level, const std::string& 
 void ParseLevel(DataReader& reader, const json& level, const std::string& entry,
                 DriftLevelData& out) {
   reader.Read(level, "name", entry, out.name);
-  if (const json* spawn = Object(reader, level, "spawn", entry)) {
+  if (const json* spawn = reader.Object(level, "spawn", entry)) {
     ReadPose(reader, *spawn, entry + ": spawn", out.spawn);
   }
-  if (const json* bay = Object(reader, level, "bay", entry)) {
+  if (const json* bay = reader.Object(level, "bay", entry)) {
     ReadPose(reader, *bay, entry + ": bay", out.bay.pose);
     reader.ReadPositive(*bay, "size", entry + ": bay", out.bay.size);
     ParseVolumes(reader, *bay, entry + ": bay", out.bay.volumes);
@@ -143,7 +134,7 @@ void ParseLevel(DataReader& reader, const json& level, const std::string& entry,
 }
 
 void Parse(const json& root, DataReader& reader, DriftSceneData& out) {
-  if (const json* yard = Object(reader, root, "yard", "top level")) {
+  if (const json* yard = reader.Object(root, "yard", "top level")) {
     reader.ReadPositive(*yard, "size", "yard", out.yardSize);
     reader.ReadPositive(*yard, "wallHeight", "yard", out.wallHeight);
   }
@@ -157,11 +148,11 @@ void Parse(const json& root, DataReader& reader, DriftSceneData& out) {
       out.lanes.push_back(lane);
     }
   }
-  if (const json* camera = Object(reader, root, "camera", "top level")) {
+  if (const json* camera = reader.Object(root, "camera", "top level")) {
     reader.ReadPositive(*camera, "fieldOfView", "camera", out.fieldOfView);
   }
   reader.Read(root, "cabCamera", "top level", out.cabCamera);
-  if (const json* orbit = Object(reader, root, "orbitCamera", "top level")) {
+  if (const json* orbit = reader.Object(root, "orbitCamera", "top level")) {
     OrbitCameraData& data = out.orbitCamera;
     for (const auto& [key, field] : {std::pair{"distance", &data.distance},
                                      {"minDistance", &data.minDistance},
@@ -278,15 +269,7 @@ DriftSceneLoad LoadDriftSceneData(std::string_view text, const std::string& file
   DriftSceneData data;
   DriftSceneLoad load;
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& error) {
-    reader.Fault("file", fmt::format("malformed JSON: {}", error.what()));
-  }
-  if (reader.errors().empty() && !root.is_object()) {
-    reader.Fault("top level", fmt::format("must be an object, not {}", DescribeJson(root)));
-  }
-  if (reader.errors().empty()) Parse(root, reader, data);
+  if (ParseDocument(text, reader, root)) Parse(root, reader, data);
   if (reader.errors().empty()) Validate(data, reader);
   if (reader.errors().empty()) load.data = std::move(data);
   load.errors = reader.errors();
@@ -294,25 +277,9 @@ DriftSceneLoad LoadDriftSceneData(std::string_view text, const std::string& file
 }
 
 DriftSceneLoad LoadDriftSceneFile(const std::filesystem::path& file) {
-  const auto refuse = [&](const std::string& why) -> DriftSceneLoad {
-    return {std::nullopt, {file.string() + ": file: " + why}};
-  };
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status)) return refuse("does not exist");
-  if (!std::filesystem::is_regular_file(status)) return refuse("is not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return refuse("cannot be read");
-  if (size > kMaxDataFileBytes) {
-    return refuse(fmt::format("is {} bytes; a data file may hold at most {} MiB", size,
-                              kMaxDataFileBytes >> 20));
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-    return refuse("cannot be read");
-  }
-  return LoadDriftSceneData(text, file.string());
+  const DataFileText read = ReadDataFile(file);
+  if (!read.text) return {std::nullopt, {read.fault}};
+  return LoadDriftSceneData(*read.text, file.string());
 }
 
 DriftSceneLoad LoadBuiltInDriftScene() {

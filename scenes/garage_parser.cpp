@@ -11,17 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-const json* Object(DataReader& reader, const json& parent, std::string_view key,
-                   std::string_view entry) {
-  const json* member = reader.Member(parent, key, entry);
-  if (member && !member->is_object()) {
-    reader.Fault(entry,
-                 fmt::format("\"{}\" must be an object, not {}", key, DescribeJson(*member)));
-    return nullptr;
-  }
-  return member;
-}
-
 // Each item of the array `key` through `read(item, itemLabel, out)`, which
 // reports its own faults and returns whether the item was read.
 template <class Item, class ReadItem>
@@ -93,7 +82,7 @@ bool ReadMesh(DataReader& reader, const json& piece, const std::string& entry,
 }
 
 void ReadKind(DataReader& reader, const json& parts, std::string_view key, PartKindData& out) {
-  const json* kind = Object(reader, parts, key, "parts");
+  const json* kind = reader.Object(parts, key, "parts");
   if (!kind) return;
   const std::string entry = fmt::format("parts, \"{}\"", key);
   ReadEach(reader, *kind, "items", entry, out.items,
@@ -127,7 +116,7 @@ void ReadKind(DataReader& reader, const json& parts, std::string_view key, PartK
 }
 
 void ReadMenu(DataReader& reader, const json& root, MenuData& out) {
-  const json* menu = Object(reader, root, "menu", "top level");
+  const json* menu = reader.Object(root, "menu", "top level");
   if (!menu) return;
   reader.Read(*menu, "startingScore", "menu", out.startingScore);
   reader.ReadPositive(*menu, "screen", "menu", out.screen);
@@ -136,7 +125,7 @@ void ReadMenu(DataReader& reader, const json& root, MenuData& out) {
 }
 
 void ReadGarage(DataReader& reader, const json& root, GarageSceneData& out) {
-  const json* garage = Object(reader, root, "garage", "top level");
+  const json* garage = reader.Object(root, "garage", "top level");
   if (!garage) return;
   reader.Read(*garage, "startingScore", "garage", out.startingScore);
   ReadEach(reader, *garage, "drivingScenes", "garage", out.drivingScenes,
@@ -149,11 +138,11 @@ void ReadGarage(DataReader& reader, const json& root, GarageSceneData& out) {
              reader.Read(item, "scene", label, value.scene);
              return true;
            });
-  if (const json* stand = Object(reader, *garage, "stand", "garage")) {
+  if (const json* stand = reader.Object(*garage, "stand", "garage")) {
     reader.Read(*stand, "position", "garage, \"stand\"", out.stand.position);
     reader.Read(*stand, "heading", "garage, \"stand\"", out.stand.heading);
   }
-  if (const json* orbit = Object(reader, *garage, "orbitCamera", "garage")) {
+  if (const json* orbit = reader.Object(*garage, "orbitCamera", "garage")) {
     const char* label = "garage, \"orbitCamera\"";
     reader.ReadPositive(*orbit, "distance", label, out.orbitCamera.distance);
     reader.ReadPositive(*orbit, "minDistance", label, out.orbitCamera.minDistance);
@@ -164,7 +153,7 @@ void ReadGarage(DataReader& reader, const json& root, GarageSceneData& out) {
 }
 
 void ReadUpgrades(DataReader& reader, const json& root, UpgradePricesData& out) {
-  const json* upgrades = Object(reader, root, "upgrades", "top level");
+  const json* upgrades = reader.Object(root, "upgrades", "top level");
   if (!upgrades) return;
   reader.ReadPositive(*upgrades, "maxUpgradeLevel", "upgrades", out.maxUpgradeLevel);
   ReadInts(reader, *upgrades, "enginePrice", "upgrades", out.enginePrice);
@@ -177,19 +166,10 @@ void ReadUpgrades(DataReader& reader, const json& root, UpgradePricesData& out) 
 bool ParseGarageData(std::string_view text, DataReader& reader, GarageData& out) {
   const std::size_t faultsBefore = reader.errors().size();
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& error) {
-    reader.Fault("file", fmt::format("malformed JSON: {}", error.what()));
-    return false;
-  }
-  if (!root.is_object()) {
-    reader.Fault("top level", fmt::format("must be an object, not {}", DescribeJson(root)));
-    return false;
-  }
+  if (!ParseDocument(text, reader, root)) return false;
   ReadMenu(reader, root, out.menu);
   ReadGarage(reader, root, out.garage);
-  if (const json* parts = Object(reader, root, "parts", "top level")) {
+  if (const json* parts = reader.Object(root, "parts", "top level")) {
     ReadKind(reader, *parts, "exhaust", out.parts.exhaust);
     ReadKind(reader, *parts, "guard", out.parts.guard);
     ReadKind(reader, *parts, "horn", out.parts.horn);

@@ -11,17 +11,6 @@ namespace {
 using nlohmann::json;
 
 // The object `key` of `parent`, or null (reported).
-const json* Object(DataReader& reader, const json& parent, std::string_view key,
-                   std::string_view entry) {
-  const json* object = reader.Member(parent, key, entry);
-  if (object && !object->is_object()) {
-    reader.Fault(entry,
-                 fmt::format("\"{}\" must be an object, not {}", key, DescribeJson(*object)));
-    return nullptr;
-  }
-  return object;
-}
-
 // Every object item of the array `key`, read by `read(item, label)`.
 template <class Item, class ReadItem>
 void ReadItems(DataReader& reader, const json& parent, std::string_view key, std::string_view entry,
@@ -40,7 +29,7 @@ void ReadItems(DataReader& reader, const json& parent, std::string_view key, std
 
 void ReadFlare(DataReader& reader, const json& parent, std::string_view key, std::string_view entry,
                FlareData& out) {
-  const json* flare = Object(reader, parent, key, entry);
+  const json* flare = reader.Object(parent, key, entry);
   if (!flare) return;
   const std::string label = fmt::format("{}, \"{}\"", entry, key);
   reader.ReadPositive(*flare, "brightness", label, out.brightness);
@@ -49,7 +38,7 @@ void ReadFlare(DataReader& reader, const json& parent, std::string_view key, std
 }
 
 void ReadLamps(DataReader& reader, const json& section, LampsData& out) {
-  const json* lamps = Object(reader, section, "lamps", "scenery");
+  const json* lamps = reader.Object(section, "lamps", "scenery");
   if (!lamps) return;
   const char* entry = "scenery, \"lamps\"";
   reader.ReadPositive(*lamps, "height", entry, out.height);
@@ -83,7 +72,7 @@ WaterData ReadWater(DataReader& reader, const json& item, const std::string& lab
 }
 
 void ReadFacades(DataReader& reader, const json& section, FacadeData& out) {
-  const json* facades = Object(reader, section, "facades", "scenery");
+  const json* facades = reader.Object(section, "facades", "scenery");
   if (!facades) return;
   const char* entry = "scenery, \"facades\"";
   reader.ReadPositive(*facades, "windowSpacing", entry, out.windowSpacing);
@@ -106,7 +95,7 @@ RoadLookData ReadRoadLook(DataReader& reader, const json& item, const std::strin
 }
 
 void ReadRoads(DataReader& reader, const json& section, RoadsData& out) {
-  const json* roads = Object(reader, section, "roads", "scenery");
+  const json* roads = reader.Object(section, "roads", "scenery");
   if (!roads) return;
   const char* entry = "scenery, \"roads\"";
   ReadItems(reader, *roads, "asphalts", entry, "asphalt", out.asphalts,
@@ -121,7 +110,7 @@ void ReadRoads(DataReader& reader, const json& section, RoadsData& out) {
   reader.ReadPositive(*roads, "dashLength", entry, out.dashLength);
   reader.ReadPositive(*roads, "gapLength", entry, out.gapLength);
   reader.ReadPositive(*roads, "edgeInset", entry, out.edgeInset);
-  if (const json* standard = Object(reader, *roads, "default", entry)) {
+  if (const json* standard = reader.Object(*roads, "default", entry)) {
     out.standard = ReadRoadLook(reader, *standard, "scenery, \"roads\", \"default\"", false);
   }
   ReadItems(reader, *roads, "pieces", entry, "road piece", out.pieces,
@@ -141,7 +130,7 @@ void ReadSceneryData(DataReader& reader, const json& root, std::optional<Scenery
     return;
   }
   SceneryData& data = out.emplace();
-  if (const json* quality = Object(reader, section, "quality", "scenery")) {
+  if (const json* quality = reader.Object(section, "quality", "scenery")) {
     const char* entry = "scenery, \"quality\"";
     reader.Read(*quality, "flares", entry, data.quality.flares);
     reader.Read(*quality, "lightShafts", entry, data.quality.lightShafts);

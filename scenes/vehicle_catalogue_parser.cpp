@@ -22,17 +22,6 @@ std::string Label(std::string_view kind, std::size_t index, const json& entry) {
 }
 
 // The object member `key`, or null (reported).
-const json* Object(DataReader& reader, const json& parent, std::string_view key,
-                   std::string_view entry) {
-  const json* member = reader.Member(parent, key, entry);
-  if (member && !member->is_object()) {
-    reader.Fault(entry,
-                 fmt::format("\"{}\" must be an object, not {}", key, DescribeJson(*member)));
-    return nullptr;
-  }
-  return member;
-}
-
 bool IsPoint(const json& value) {
   if (!value.is_array() || value.size() != 3) return false;
   for (const json& number : value) {
@@ -81,7 +70,7 @@ void ReadList(DataReader& reader, const json& object, std::string_view key, std:
 
 void ReadWheelSet(DataReader& reader, const json& parent, std::string_view entry,
                   WheelSetData& out) {
-  const json* set = Object(reader, parent, "wheelSet", entry);
+  const json* set = reader.Object(parent, "wheelSet", entry);
   if (!set) return;
   const std::string label = fmt::format("{}, \"wheelSet\"", entry);
   ReadList(reader, *set, "wheels", label, label, "wheel", out.wheels,
@@ -131,7 +120,7 @@ TruckData ReadTruck(DataReader& reader, const json& truck, const std::string& en
   ReadPoints(reader, truck, "reverseLights", entry, data.reverseLights);
   reader.ReadPositive(truck, "markerSize", entry, data.markerSize);
   reader.Read(truck, "steeringWheel", entry, data.steeringWheel);
-  if (const json* mounts = Object(reader, truck, "mounts", entry)) {
+  if (const json* mounts = reader.Object(truck, "mounts", entry)) {
     const std::string label = fmt::format("{}, \"mounts\"", entry);
     reader.Read(*mounts, "exhaust", label, data.mounts.exhaust);
     reader.Read(*mounts, "guard", label, data.mounts.guard);
@@ -149,14 +138,14 @@ VehicleData ReadVehicle(DataReader& reader, const json& item, const std::string&
   reader.Read(item, "name", entry, data.name);
   reader.Read(item, "price", entry, data.price);
   reader.Read(item, "busTemplate", entry, data.busTemplate);
-  if (const json* truck = Object(reader, item, "truck", entry)) {
+  if (const json* truck = reader.Object(item, "truck", entry)) {
     data.truck = ReadTruck(reader, *truck, entry + ", truck");
   }
   return data;
 }
 
 void ReadTrailer(DataReader& reader, const json& root, TrailerData& out) {
-  const json* trailer = Object(reader, root, "trailer", "top level");
+  const json* trailer = reader.Object(root, "trailer", "top level");
   if (!trailer) return;
   ReadBody(reader, *trailer, "trailer", out.templateName, out.mass, out.bodySize, out.bodyCenter,
            out.rideHeight);
@@ -171,16 +160,7 @@ void ReadTrailer(DataReader& reader, const json& root, TrailerData& out) {
 bool ParseVehicleCatalogue(std::string_view text, DataReader& reader, VehicleCatalogue& out) {
   const std::size_t faultsBefore = reader.errors().size();
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& error) {
-    reader.Fault("file", fmt::format("malformed JSON: {}", error.what()));
-    return false;
-  }
-  if (!root.is_object()) {
-    reader.Fault("top level", fmt::format("must be an object, not {}", DescribeJson(root)));
-    return false;
-  }
+  if (!ParseDocument(text, reader, root)) return false;
   ReadList(
       reader, root, "vehicles", "top level", "", "vehicle", out.vehicles,
       [&](const json& item, const std::string& label) { return ReadVehicle(reader, item, label); });
