@@ -194,6 +194,9 @@ std::optional<std::string> DemoOptionsProblem(const DemoOptions& options, int le
   if (options.endless && (options.level != 1 || options.levels != 1)) {
     return "--endless plays one endless level; it goes without --level and --levels";
   }
+  if (options.garage && options.record) {
+    return "--record records the drive of a level, not the garage; it goes without --garage";
+  }
   if (options.level < 1 || options.level > levelCount) {
     return fmt::format("--level: {} is not a numbered level of {}, which has levels 1 to {}",
                        options.level, scenes::kDaySceneName, levelCount);

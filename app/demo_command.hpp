@@ -66,7 +66,8 @@ struct DemoRun {
 /// give exit code 2, with nothing played.
 DemoRun PlayDemo(const DemoOptions& options, std::ostream& out);
 /// Why `options` cannot be played on a scene of `levelCount` numbered
-/// levels (a level beyond them, --endless with --level or --levels), or none.
+/// levels (a level beyond them, --endless with --level or --levels, --garage
+/// with those or with --record), or none.
 [[nodiscard]] std::optional<std::string> DemoOptionsProblem(const DemoOptions& options,
                                                             int levelCount);
 

@@ -86,7 +86,8 @@ bool HasCode(DriveEventKind kind) {
 }
 bool HasPoint(DriveEventKind kind) {
   return kind == DriveEventKind::MouseMove || kind == DriveEventKind::Scroll ||
-         kind == DriveEventKind::TouchBegin || kind == DriveEventKind::TouchMove;
+         kind == DriveEventKind::TouchBegin || kind == DriveEventKind::TouchMove ||
+         kind == DriveEventKind::Resize;
 }
 
 void WriteEvent(ByteWriter& out, const DriveEvent& event) {
@@ -206,6 +207,13 @@ void ReadEventFields(ByteReader& in, DriveEvent& event, const std::string& name)
   if (HasPoint(event.kind)) {
     event.x = in.F32(name + "'s x");
     event.y = in.F32(name + "'s y");
+  }
+  const bool whole = event.x == std::floor(event.x) && event.y == std::floor(event.y);
+  const auto side = static_cast<float>(kMaxScreenSide);
+  if (in.ok() && event.kind == DriveEventKind::Resize &&
+      (!whole || event.x < 1.0f || event.y < 1.0f || event.x > side || event.y > side)) {
+    in.Fail(fmt::format("{} resizes the screen to {}x{}, not whole pixels from 1 to {}", name,
+                        event.x, event.y, kMaxScreenSide));
   }
   if (HasText(event.kind)) event.text = in.Text(name + "'s text", kMaxText);
   if (in.ok() && event.kind == DriveEventKind::Click && event.text.empty()) {

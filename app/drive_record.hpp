@@ -49,9 +49,10 @@ enum class DriveEventKind : std::uint8_t {
   TouchMove = 10,
   TouchEnd = 11,
   TouchCancel = 12,
-  Text = 13,  ///< typed `text`
+  Text = 13,    ///< typed `text`
+  Resize = 14,  ///< the screen became `x` by `y` pixels
 };
-inline constexpr int kLastDriveEventKind = 13;
+inline constexpr int kLastDriveEventKind = 14;
 
 /// One event, fed before frame `frame` (0-based: before the first frame is 0).
 struct DriveEvent {

@@ -11,6 +11,7 @@
 
 #include "app/argument_checks.hpp"
 #include "app/game_scenes.hpp"
+#include "app/record_ghost_run.hpp"
 #include "app/record_play.hpp"
 #include "app/save_failure_notice.hpp"
 #include "app/truck_key_controls.hpp"
@@ -180,6 +181,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     controls.AddComponent<engine::PlayerControls>();
     controls.AddComponent<TruckKeyControls>();
     if (recording) recording->Attach(controls);
+    // The best finished drive of each level is kept and drives beside the player.
+    controls.AddComponent<GhostRecorder>(folder);
+    controls.AddComponent<GhostRunner>(folder);
     engine.DontDestroyOnLoad(controls);
 
     PlayRecording* recorder = recording ? &*recording : nullptr;

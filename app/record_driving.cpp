@@ -41,8 +41,11 @@ constexpr const char* kStateNames[] = {"starting", "started", "failed", "finishe
 
 void DrivenVehicles::Refresh(std::uint32_t step) {
   if (!truck_ && step % kCheckpointSteps == 0) {
-    truck_ = engine::Ref<VehicleController2017>(
-        engine::Engine::Current().FindObjectOfType<VehicleController2017>());
+    // The player's vehicle carries the tag; looked up by tag, it costs next to nothing.
+    if (const engine::GameObject* player = engine::GameObject::FindWithTag("Player")) {
+      truck_ = engine::Ref<VehicleController2017>(
+          player->GetComponentInChildren<VehicleController2017>());
+    }
   }
 }
 

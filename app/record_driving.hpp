@@ -21,8 +21,9 @@ namespace busdrive {
 inline constexpr std::uint64_t kDefaultDriveSeed = 20261223;
 
 /// Finds the player's vehicles for the recorder and the driver: the car
-/// controller's player vehicle at every step, the truck controller looked up
-/// again once a checkpoint interval while there is none.
+/// controller's player vehicle at every step, the truck controller on the
+/// object tagged "Player", looked up again once a checkpoint interval while
+/// there is none.
 class DrivenVehicles {
  public:
   /// Call once a fixed step, with the step's number.

@@ -1,10 +1,26 @@
 #include "app/record_input.hpp"
 
+#include "platform/app/screen.hpp"
 #include "platform/input/input.hpp"
 
 namespace busdrive {
 
 InputTap::InputTap() { engine::Engine::Current().System<engine::InputState>(); }
+
+namespace {
+
+engine::Vector2 ScreenSize() {
+  const engine::ScreenState& screen = engine::Engine::Current().System<engine::ScreenState>();
+  return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+}
+
+}  // namespace
+
+void InputTap::RecordInto(std::vector<DriveEvent>* events) {
+  events_ = events;
+  // The record starts with this size; later changes are events.
+  screen_ = ScreenSize();
+}
 
 void InputTap::Add(std::uint32_t frame, DriveEventKind kind, int code, engine::Vector2 point,
                    std::string text) {
@@ -26,6 +42,10 @@ void InputTap::BeginFrame() {
   const engine::InputState& input = engine.System<engine::InputState>();
   // Fed before this frame, which has just begun.
   const auto frame = static_cast<std::uint32_t>(engine.clock().frameCount - 1);
+  if (const engine::Vector2 size = ScreenSize(); size != screen_) {
+    screen_ = size;
+    Add(frame, DriveEventKind::Resize, 0, size);
+  }
   if (input.mousePosition() != mouse_) {
     mouse_ = input.mousePosition();
     Add(frame, DriveEventKind::MouseMove, 0, mouse_);

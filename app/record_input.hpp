@@ -13,14 +13,14 @@ namespace busdrive {
 /// events that feed the same picture again: mouse moves, key and mouse-button
 /// presses and releases, wheel turns, touches and typed text. It reads the
 /// input's picture at the start of each frame, once the input has taken in
-/// what was fed (so it is made after the input). Analog axes set by a game
-/// controller are not among them, nor the device's tilt, which the game's
-/// own key controls set.
+/// what was fed (so it is made after the input), and the screen's size when
+/// the window changes it. Analog axes set by a game controller are not
+/// among them, nor the device's tilt, which the game's own key controls set.
 class InputTap : public engine::EngineSystem {
  public:
   InputTap();
   /// Where the events go; none stops recording.
-  void RecordInto(std::vector<DriveEvent>* events) { events_ = events; }
+  void RecordInto(std::vector<DriveEvent>* events);
   void BeginFrame() override;
 
  private:
@@ -31,6 +31,7 @@ class InputTap : public engine::EngineSystem {
 
   std::vector<DriveEvent>* events_ = nullptr;
   engine::Vector2 mouse_{0.0f};
+  engine::Vector2 screen_{0.0f};
   std::map<int, engine::Vector2> fingers_;
 };
 

@@ -25,7 +25,10 @@
 #include "platform/window/player_controls.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/drift_scene.hpp"
+#include "scenes/garage_scene.hpp"
+#include "scenes/giris_scene.hpp"
 #include "scenes/picker_builder.hpp"
+#include "scenes/profile_scene.hpp"
 
 namespace busdrive {
 namespace {
@@ -110,14 +113,22 @@ void Feed(const DriveEvent& event, engine::Engine& engine, Timeline& timeline, s
     case DriveEventKind::Text:
       input.TypeText(event.text);
       break;
+    case DriveEventKind::Resize:
+      engine.System<engine::ScreenState>().SetResolution(static_cast<int>(event.x),
+                                                         static_cast<int>(event.y), false);
+      break;
   }
 }
 
 /// The scene and whoever drove in it, as when the drive was recorded.
 RecordedDriver* SetUp(const DriveRecord& record, HeadlessSession& session, std::ostream& out) {
   engine::Engine& engine = session.engine();
+  // Every scene play registers: a drive may start in any and move on to another.
   scenes::RegisterDayScene(engine);
   scenes::RegisterDriftScene(engine);
+  scenes::RegisterGirisScene(engine);
+  scenes::RegisterGarageScene(engine);
+  scenes::RegisterProfileScene(engine);
   if (!engine.HasScene(record.scene)) {
     out << fmt::format("replay: the record's scene \"{}\" is not one of this build\n",
                        record.scene);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/record_validation.hpp"
 #include "scenes/data_file.hpp"
 #include "scenes/day_scene_loader.hpp"
 #include "scenes/drift_scene_data.hpp"
@@ -129,7 +130,42 @@ int Report(const std::string& file, const Verdict& verdict, const DataKind& kind
   return 1;
 }
 
-int Validate(const std::vector<std::string>& files, std::ostream& out) {
+/// Drives every level of the Day_Scene files among `files` (with none, the
+/// shipped one and the shipped yard's parking levels), each already
+/// checked; 1 when a level is not won.
+int DriveLevels(const std::vector<std::string>& files, std::ostream& out) {
+  std::vector<std::pair<std::string, std::string>> scenesToDrive;  // name and text
+  if (files.empty()) {
+    scenesToDrive.emplace_back(scenes::kDaySceneDataFile, scenes::BuiltInDaySceneText());
+  }
+  for (const std::string& file : files) {
+    const scenes::DataFileText read = scenes::ReadDataFile(file);
+    if (read.text && &KindOf(*read.text) == &Kinds()[0])
+      scenesToDrive.emplace_back(file, *read.text);
+  }
+  int exitCode = 0;
+  if (files.empty()) {
+    const std::vector<busdrive::LevelProof> parked = busdrive::DriveEveryParkingLevel();
+    if (!busdrive::PrintProofs(parked, scenes::kDriftSceneDataFile, out)) exitCode = 1;
+  }
+  for (const auto& [file, text] : scenesToDrive) {
+    const scenes::DaySceneLoad load = scenes::LoadDaySceneData(text, file);
+    if (!load.data) continue;
+    const scenes::DaySceneSource source = [file, text] {
+      return scenes::LoadDaySceneData(text, file);
+    };
+    if (!busdrive::PrintProofs(busdrive::DriveEveryLevel(*load.data, source), file, out)) {
+      exitCode = 1;
+    }
+  }
+  return exitCode;
+}
+
+int Validate(const std::vector<std::string>& files, bool drive, std::ostream& out) {
+  if (drive) {
+    const int checked = Validate(files, false, out);
+    return checked != 0 ? checked : DriveLevels(files, out);
+  }
   int exitCode = 0;
   if (files.empty()) {
     for (const DataKind& kind : Kinds()) {
@@ -163,5 +199,9 @@ void RegisterValidateCommand(CLI::App& app, int& exitCode, std::ostream& out) {
       "(default: every shipped one)");
   const auto files = std::make_shared<std::vector<std::string>>();
   validate->add_option("FILE", *files, "The data files to check (JSON)")->type_name("FILE");
-  validate->callback([files, &exitCode, &out] { exitCode = Validate(*files, out); });
+  const auto drive = std::make_shared<bool>(false);
+  validate->add_flag("--drive", *drive,
+                     "Then play every numbered and endless level of the Day_Scene files with the "
+                     "autopilot; a level it cannot win with three stars is a fault");
+  validate->callback([files, drive, &exitCode, &out] { exitCode = Validate(*files, *drive, out); });
 }

@@ -13,7 +13,11 @@ class App;
 /// `exitCode` to 0 for a file without faults, else 1. `exitCode` (and the
 /// stream) must outlive `app`. With `--garage` the file is the menu's and
 /// garage's data (default: the shipped scenes/data/garage.json), checked
-/// against the shipped vehicle catalogue.
+/// against the shipped vehicle catalogue. With `--drive`, once every file
+/// is without faults, the autopilot plays every numbered and endless level
+/// of the Day_Scene files (default: the shipped one) and the table of their
+/// stars and time left is printed (see DriveEveryLevel); a level not won with
+/// three stars makes the exit code 1.
 void RegisterValidateCommand(CLI::App& app, int& exitCode);
 
 /// As above, printing to `out`.

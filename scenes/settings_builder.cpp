@@ -11,6 +11,7 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/prefs/preference_store.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_effects.hpp"
 #include "platform/ui/back_handler.hpp"
@@ -25,7 +26,8 @@ namespace {
 
 using engine::Vector2;
 
-constexpr Vector2 kPanelSize{900.0f, 760.0f};
+// Six rows of controls under the title, the Close button below them.
+constexpr Vector2 kPanelSize{900.0f, 860.0f};
 constexpr Vector2 kRowSize{800.0f, 80.0f};
 constexpr Vector2 kControlSize{360.0f, 76.0f};
 constexpr float kRowStep = 100.0f;
@@ -83,6 +85,14 @@ engine::Dropdown& List(engine::Scene& scene, engine::RectTransform& panel, int r
   return list;
 }
 
+/// The "Ghost" row (see kGhostSettingKey).
+void GhostSwitch(engine::Scene& scene, engine::RectTransform& panel, int row) {
+  auto& toggle = Row(scene, panel, row, "Ghost").gameObject().AddComponent<engine::Toggle>();
+  toggle.SetIsOnWithoutNotify(engine::PlayerPrefs::GetInt(kGhostSettingKey, kGhostOn) == kGhostOn);
+  toggle.gameObject().AddComponent<ValueBinding>(toggle.onValueChanged.Subscribe(
+      [](bool on) { engine::PlayerPrefs::SetInt(kGhostSettingKey, on ? kGhostOn : 0); }));
+}
+
 }  // namespace
 
 engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTransform& parent) {
@@ -104,6 +114,7 @@ engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTran
   settings.resolutionDrop = List(scene, panel, 4, "Resolution",
                                  {std::begin(kResolutionChoices), std::end(kResolutionChoices)},
                                  ref, &Settings::SetResolution);
+  GhostSwitch(scene, panel, 5);
   engine::Ref<engine::GameObject> panelObject = panel.gameObject();
   AddButton(scene, panel, "Close", {0.5f, 0.0f}, {0, 30}, [panelObject] {
     if (panelObject) panelObject->SetActive(false);

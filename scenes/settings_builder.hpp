@@ -11,8 +11,15 @@ inline constexpr const char* kResolutionChoices[] = {"900 x 506", "1280 x 720", 
 /// The quality presets' names, lowest first.
 inline constexpr const char* kQualityChoices[] = {"Low", "Medium", "High"};
 
-/// The settings panel, hidden, a dialog centred on `parent`: ambient sound, sun shafts
-/// and bloom switches, the quality and resolution lists, and a Close button.
+/// The settings panel's "Ghost" switch is stored under this key: kGhostOn
+/// shows the best drive of the level beside the player, anything else
+/// hides it; a save without the key shows it.
+inline constexpr const char* kGhostSettingKey = "Ghost";
+inline constexpr int kGhostOn = 3;
+
+/// The settings panel, hidden, a dialog centred on `parent`: ambient sound, sun
+/// shafts and bloom switches, the quality and resolution lists, the ghost
+/// switch and a Close button.
 /// Each control stores its choice as the player changes it.
 engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTransform& parent);
 

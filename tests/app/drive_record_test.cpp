@@ -37,6 +37,7 @@ DriveRecord SmallRecord() {
                    {1, DriveEventKind::MouseMove, 0, 10.5f, -3.0f, ""},
                    {1, DriveEventKind::Click, 0, 0.0f, 0.0f, "Canvas/Picker/Play Button"},
                    {3, DriveEventKind::TouchBegin, 4, 1.0f, 2.0f, ""},
+                   {3, DriveEventKind::Resize, 0, 1600.0f, 900.0f, ""},
                    {4, DriveEventKind::Text, 0, 0.0f, 0.0f, "ab\n"},
                    {4, DriveEventKind::NextLevel, 0, 0.0f, 0.0f, ""}};
   record.checkpoints = {{0, {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 0.0f}},
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](DriveRecord& r) { r.events[2].kind = static_cast<DriveEventKind>(99); },
                      "event 3 is of kind 99"},
         BadFieldCase{"EventAfterTheLastFrame", [](DriveRecord& r) { r.events.back().frame = 5; },
-                     "event 6 comes before frame 5, beyond the 5 frames"},
+                     "event 7 comes before frame 5, beyond the 5 frames"},
         BadFieldCase{"EventsOutOfOrder",
                      [](DriveRecord& r) {
                        r.events[1].frame = 0;
@@ -203,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                        r.events[0].code = 3;
                      },
                      "event 1 names mouse button 3"},
+        BadFieldCase{"ResizeToHalfAPixel", [](DriveRecord& r) { r.events[4].x = 1600.5f; },
+                     "event 5 resizes the screen to 1600.5x900, not whole pixels"},
+        BadFieldCase{"ResizeToNothing", [](DriveRecord& r) { r.events[4].y = 0.0f; },
+                     "event 5 resizes the screen to 1600x0"},
         BadFieldCase{"ClickOnNothing", [](DriveRecord& r) { r.events[2].text.clear(); },
                      "event 3 clicks no button"},
         BadFieldCase{"CheckpointBeyondTheSteps",

@@ -18,6 +18,7 @@
 #include "platform/ui/event_system.hpp"
 #include "platform/window/player_controls.hpp"
 #include "scenes/day_scene.hpp"
+#include "scenes/drift_scene.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -28,7 +29,7 @@ using engine::KeyCode;
 
 /// What the window's front end does for a player, without a window: the
 /// same systems, the controls, frames of uneven length and fed input.
-DriveRecord PlayHeadless(const std::filesystem::path& file) {
+DriveRecord PlayHeadless(const std::string& scene, const std::filesystem::path& file) {
   busdrive::HeadlessSession session;
   engine::Engine& engine = session.engine();
   engine.System<engine::ApplicationState>();
@@ -36,9 +37,10 @@ DriveRecord PlayHeadless(const std::filesystem::path& file) {
   engine::InputState& input = engine.System<engine::InputState>();
   engine.System<engine::UIEventSystem>();
   engine.System<engine::ScreenState>().SetResolution(1280, 720, false);
-  busdrive::PlayRecording recording(engine, session.prefs(), busdrive::scenes::kDaySceneName);
+  busdrive::PlayRecording recording(engine, session.prefs(), scene);
   busdrive::scenes::RegisterDayScene(engine);
-  engine.LoadScene(busdrive::scenes::kDaySceneName);
+  busdrive::scenes::RegisterDriftScene(engine);
+  engine.LoadScene(scene);
   engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
   controls.AddComponent<engine::PlayerControls>();
   controls.AddComponent<busdrive::TruckKeyControls>();
@@ -62,6 +64,7 @@ DriveRecord PlayHeadless(const std::filesystem::path& file) {
       input.ReleaseMouseButton(0);
       input.EndTouch(0);
     }
+    if (frame == 600) engine.System<engine::ScreenState>().SetResolution(1600, 900, false);
     if (frame == 700) {
       input.ReleaseKey(KeyCode::W);
       input.PressKey(KeyCode::Space);
@@ -81,18 +84,22 @@ bool Has(const DriveRecord& record, DriveEventKind kind, int code = -1) {
   });
 }
 
-TEST(PlayRecord, HoldsTheFedInputAndReplaysToTheSameDrive) {
+class PlayRecord : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayRecord, HoldsTheFedInputAndReplaysToTheSameDrive) {
   const testing_support::TempFolder folder("play-record");
-  const DriveRecord played = PlayHeadless(folder / "play.bdrv");
+  const DriveRecord played = PlayHeadless(GetParam(), folder / "play.bdrv");
   EXPECT_TRUE(Has(played, DriveEventKind::KeyDown, static_cast<int>(KeyCode::W)));
   EXPECT_TRUE(Has(played, DriveEventKind::KeyUp, static_cast<int>(KeyCode::D)));
   EXPECT_TRUE(Has(played, DriveEventKind::KeyUp, static_cast<int>(KeyCode::Space)));
   EXPECT_TRUE(Has(played, DriveEventKind::ButtonDown, 0));
   EXPECT_TRUE(Has(played, DriveEventKind::TouchEnd, 0));
   EXPECT_TRUE(Has(played, DriveEventKind::MouseMove));
+  EXPECT_TRUE(Has(played, DriveEventKind::Resize));
   EXPECT_TRUE(std::any_of(played.samples.begin(), played.samples.end(), [](const auto& sample) {
-    return sample.throttle > 0.5f;
-  })) << "the keys drove the bus";
+    return sample.throttle > 0.5f || sample.truckThrottle > 0.5f;
+  })) << "the keys drove the vehicle";
+  EXPECT_FALSE(played.checkpoints.empty());
   EXPECT_EQ(played.screenWidth, 1280);
 
   auto read = busdrive::ReadDriveRecord(folder / "play.bdrv");
@@ -105,5 +112,7 @@ TEST(PlayRecord, HoldsTheFedInputAndReplaysToTheSameDrive) {
   EXPECT_EQ(run.exitCode, 0) << out.str();
   EXPECT_FALSE(run.partedAt) << out.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PlayRecord, ::testing::Values("Day_Scene", "drift"));
 
 }  // namespace

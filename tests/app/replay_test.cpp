@@ -117,4 +117,12 @@ TEST(Replay, OfAFileThatIsNoRecordSaysWhyAndFails) {
                            ": not a drive record (it does not begin with the drive record mark)\n");
 }
 
+TEST(DemoRecord, GoesWithoutTheGarage) {
+  busdrive::DemoOptions options;
+  options.garage = true;
+  options.record = "drive.bdrv";
+  EXPECT_EQ(busdrive::DemoOptionsProblem(options, 5),
+            "--record records the drive of a level, not the garage; it goes without --garage");
+}
+
 }  // namespace

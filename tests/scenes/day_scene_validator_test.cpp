@@ -82,7 +82,11 @@ const FaultCase kFaults[] = {
        d["endlessLevels"][6]["seconds"] = 0;
      },
      "fixture.json: endless level 7: time limit is zero (0 minutes, 0 seconds)"},
-    {"NegativeTimeLimit", [](json& d) { d["levels"][4]["seconds"] = -10; },
+    {"NegativeTimeLimit",
+     [](json& d) {
+       d["levels"][4]["minutes"] = 2;
+       d["levels"][4]["seconds"] = -10;
+     },
      "fixture.json: level 5: time limit below zero (2 minutes, -10 seconds)"},
     {"CoinsBelowZero", [](json& d) { d["levels"][1]["coins"] = -5; },
      "fixture.json: level 2: coin reward below zero (-5)"},

@@ -1,0 +1,72 @@
+// Drive records: a headless level of the demo without and with --record (the
+// recording's cost), and the replay of that record against the demo. Run from
+// the `bench` preset: build/bench/bench/record_bench.
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <variant>
+
+#include "app/demo_command.hpp"
+#include "app/drive_record.hpp"
+#include "app/replay_command.hpp"
+#include "platform/app/temporary_folder.hpp"
+
+namespace {
+
+// Argument: 1 to record the drive, 0 not to.
+void BM_DemoLevel(benchmark::State& state) {
+  const engine::TemporaryFolder folder("busdrive-record-bench-");
+  busdrive::DemoOptions options;
+  options.seed = 7;
+  if (state.range(0) == 1) options.record = (folder / "drive.bdrv").string();
+  for (auto _ : state) {
+    std::ostringstream out;
+    if (busdrive::PlayDemo(options, out).exitCode != 0) state.SkipWithError("the level failed");
+  }
+}
+BENCHMARK(BM_DemoLevel)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same level replayed from its record (the file read once, beforehand).
+void BM_ReplayLevel(benchmark::State& state) {
+  const engine::TemporaryFolder folder("busdrive-record-bench-");
+  busdrive::DemoOptions options;
+  options.seed = 7;
+  options.record = (folder / "drive.bdrv").string();
+  std::ostringstream demo;
+  busdrive::PlayDemo(options, demo);
+  auto read = busdrive::ReadDriveRecord(*options.record);
+  if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
+    state.SkipWithError("no record");
+    return;
+  }
+  const busdrive::DriveRecord record = std::get<busdrive::DriveRecord>(read);
+  for (auto _ : state) {
+    std::ostringstream out;
+    if (busdrive::Replay(record, out).exitCode != 0) state.SkipWithError("the replay parted");
+  }
+}
+BENCHMARK(BM_ReplayLevel)->Unit(benchmark::kMillisecond);
+
+// What recording adds at the end of a level: encoding the record and writing it.
+void BM_WriteRecord(benchmark::State& state) {
+  const engine::TemporaryFolder folder("busdrive-record-bench-");
+  busdrive::DemoOptions options;
+  options.seed = 7;
+  options.record = (folder / "drive.bdrv").string();
+  std::ostringstream demo;
+  busdrive::PlayDemo(options, demo);
+  auto read = busdrive::ReadDriveRecord(*options.record);
+  if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
+    state.SkipWithError("no record");
+    return;
+  }
+  const busdrive::DriveRecord record = std::get<busdrive::DriveRecord>(read);
+  for (auto _ : state) {
+    if (busdrive::WriteDriveRecord(folder / "again.bdrv", record))
+      state.SkipWithError("not written");
+  }
+}
+BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
