@@ -1,0 +1,152 @@
+// The window frame of each scene at 1280x720 on SDL's offscreen driver (the
+// software OpenGL of a machine without a GPU), at the lowest and the highest
+// quality level: the game's tick, the scene's and the HUD's draws, and the
+// driver finishing them. The "draws" counter is the OpenGL draw calls of one
+// frame, counted by wrapping the draw entry points this program links.
+// Run from the `bench` preset, pinned like a small machine:
+//   LP_NUM_THREADS=2 taskset -c 0,1 build/bench/bench/scene_frames_bench
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/headless_day_scene.hpp"
+#include "app/headless_session.hpp"
+#include "game/game_controller.hpp"
+#include "platform/app/quality_settings.hpp"
+#include "platform/core/debug_log.hpp"
+#include "platform/window/front_end.hpp"
+#include "platform/window/game_window.hpp"
+#include "platform/window/gl.hpp"
+#include "scenes/day_scene.hpp"
+#include "scenes/drift_scene.hpp"
+#include "scenes/garage_scene.hpp"
+#include "scenes/giris_scene.hpp"
+#include "scenes/profile_scene.hpp"
+
+namespace {
+
+std::uint64_t drawCalls = 0;
+
+template <class Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// Defined here, these take the front end's calls; each counts and passes on
+// to the OpenGL library's own.
+extern "C" {
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  static const auto next = Next<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+  ++drawCalls;
+  next(mode, first, count);
+}
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+  static const auto next = Next<void (*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
+  ++drawCalls;
+  next(mode, count, type, indices);
+}
+void glDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices,
+                             GLsizei instances) {
+  static const auto next =
+      Next<void (*)(GLenum, GLsizei, GLenum, const void*, GLsizei)>("glDrawElementsInstanced");
+  ++drawCalls;
+  next(mode, count, type, indices, instances);
+}
+}
+
+namespace {
+
+using Korvane::Game::GameController;
+namespace scenes = busdrive::scenes;
+
+constexpr float kFrameSeconds = 0.02f;
+constexpr int kWarmUpFrames = 20;
+
+struct SceneStart {
+  const char* name;
+  /// Loads the scene and plays it to the state measured.
+  std::function<void(busdrive::HeadlessSession&)> start;
+};
+
+void LoadOnly(busdrive::HeadlessSession& session, const char* scene) {
+  session.engine().LoadScene(scene);
+}
+
+const std::array<SceneStart, 5> kScenes{{
+    {"Profile", [](auto& session) { LoadOnly(session, scenes::kProfileSceneName); }},
+    {"Giris", [](auto& session) { LoadOnly(session, scenes::kGirisSceneName); }},
+    {"Garage", [](auto& session) { LoadOnly(session, scenes::kGarageSceneName); }},
+    {"Day_Scene",
+     [](auto& session) {
+       // Level 1 under way: the autopilot drives, the clock runs.
+       busdrive::LoadDayScene(session.engine());
+       busdrive::AddAutopilot(session.engine());
+       session.RunUntil(
+           [] {
+             const auto* controller = GameController::Instance();
+             return controller && controller->State() == GameController::GameState::Started &&
+                    controller->timeLimit;
+           },
+           30.0f);
+     }},
+    {"drift", [](auto& session) { LoadOnly(session, scenes::kDriftSceneName); }},
+}};
+
+/// Argument 0: the scene (an index of kScenes); argument 1: the quality level
+/// (0 the lowest, 1 the highest there is).
+void BM_SceneFrame(benchmark::State& state) {
+  const SceneStart& scene = kScenes.at(static_cast<std::size_t>(state.range(0)));
+  const bool highest = state.range(1) != 0;
+  state.SetLabel(std::string(scene.name) + (highest ? " highest" : " lowest"));
+  const engine::QuietConsole quiet;
+  busdrive::HeadlessSession session;
+  engine::Engine& engine = session.engine();
+  scenes::RegisterProfileScene(engine);
+  scenes::RegisterGirisScene(engine);
+  scenes::RegisterGarageScene(engine);
+  scenes::RegisterDayScene(engine);
+  scenes::RegisterDriftScene(engine);
+  engine::WindowOptions options;
+  options.width = 1280;
+  options.height = 720;
+  options.vsync = false;
+  options.videoDriver = "offscreen";
+  std::string error;
+  const auto window = engine::GameWindow::Open(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::FrontEnd frontEnd(engine, *window);
+  scene.start(session);
+  engine::QualityState& quality = engine.System<engine::QualityState>();
+  quality.SetQualityLevel(highest ? static_cast<int>(quality.levels().size()) - 1 : 0);
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    frontEnd.PumpEvents();
+    frontEnd.Frame(kFrameSeconds);
+    window->Present();
+  }
+  const std::uint64_t drawsBefore = drawCalls;
+  for (auto _ : state) {
+    frontEnd.PumpEvents();
+    frontEnd.Frame(kFrameSeconds);
+    window->Present();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["draws"] = static_cast<double>(drawCalls - drawsBefore) / frames;
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SceneFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseRealTime();
+
+}  // namespace
