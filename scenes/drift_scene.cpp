@@ -42,7 +42,6 @@ constexpr float kGroundDepth = 1.0f;
 constexpr float kWallThickness = 1.0f;
 // Paint lies a little above the ground so it draws over it.
 constexpr float kPaintHeight = 0.01f;
-constexpr float kBayLineWidth = 0.2f;
 constexpr float kSunIntensity = 1.1f;
 const engine::Color kIndicatorColor{1.0f, 0.6f, 0.05f, 1.0f};
 constexpr float kIndicatorRange = 4.0f;
