@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/app/quality_settings.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
@@ -11,6 +12,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/render/skybox.hpp"
+#include "platform/window/draw_distance.hpp"
 #include "platform/window/gpu_textures.hpp"
 #include "platform/window/mesh_geometry.hpp"
 
@@ -131,18 +133,26 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen) {
   if (!program_) return;
+  const QualityState& quality = engine_.System<QualityState>();
+  std::vector<MeshRenderer*> renderers = seen;
+  if (!camera.orthographic()) {
+    KeepWithinDrawDistance(renderers, camera.transform().position(), quality.level().drawDistance);
+  }
+  const std::vector<MeshRenderer*> mirrors = MirrorPass::TakeMirrors(renderers);
   if (const auto& target = camera.targetTexture()) {
     glBindFramebuffer(GL_FRAMEBUFFER, textures_.Target(target).framebuffer.get());
-  } else {
+  } else if (!postProcess_.Begin(camera, quality, camera.pixelWidth(), camera.pixelHeight())) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
   Clear(camera);
 
-  glUseProgram(program_.get());
   const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const bool invert = engine_.System<RenderSystem>().invertCulling();
+  mirrors_.Draw(mirrors, viewProjection, textures_, invert);
+  glUseProgram(program_.get());
   glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(uniforms_.texture, 0);
   SetLight();
@@ -151,7 +161,6 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  const bool invert = engine_.System<RenderSystem>().invertCulling();
   bool blending = false;
   for (const engine::DrawBatch& batch :
        BuildDrawBatches(renderers, camera.transform().position())) {
@@ -168,6 +177,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  if (postProcess_.active()) postProcess_.Finish(camera, engine_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

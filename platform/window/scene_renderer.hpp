@@ -8,6 +8,8 @@
 #include "platform/render/color.hpp"
 #include "platform/window/draw_batches.hpp"
 #include "platform/window/gl_resources.hpp"
+#include "platform/window/mirror_pass.hpp"
+#include "platform/window/post_process.hpp"
 
 namespace engine {
 
@@ -20,8 +22,11 @@ class MeshRenderer;
 /// camera's render texture or else the window's framebuffer, lit by the
 /// brightest directional Light of the scene (flat colours without one). A
 /// camera clearing to the sky uses the material colour of a Skybox on its
-/// object, else `kDefaultSky`. Needs the GL context current whenever the
-/// engine renders; it stops drawing when destroyed.
+/// object, else `kDefaultSky`. Mirror surfaces draw with their reflection
+/// (MirrorPass); the main camera's effects and anti-aliasing go through
+/// PostProcess; a perspective camera draws only what lies within the quality
+/// level's draw distance. Needs the GL context current whenever the engine
+/// renders; it stops drawing when destroyed.
 class SceneRenderer {
  public:
   static constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1.0f};
@@ -33,6 +38,9 @@ class SceneRenderer {
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// The main camera's effects, as the last frame used them.
+  [[nodiscard]] const PostProcess& postProcess() const { return postProcess_; }
 
  private:
   struct MeshBuffers {
@@ -49,7 +57,7 @@ class SceneRenderer {
     GLint texture = -1;
   };
 
-  void Draw(Camera& camera, const std::vector<MeshRenderer*>& renderers);
+  void Draw(Camera& camera, const std::vector<MeshRenderer*>& seen);
   void Clear(Camera& camera);
   void SetLight();
   void DrawBatch(const engine::DrawBatch& batch, bool invertCulling);
@@ -60,6 +68,8 @@ class SceneRenderer {
   Uniforms uniforms_;
   gl::Buffer instances_;
   std::array<MeshBuffers, 5> meshes_;
+  MirrorPass mirrors_;
+  PostProcess postProcess_;
   Connection rendered_;
 };
 
