@@ -11,8 +11,10 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/texture2d.hpp"
+#include "platform/vehicle/car_camera.hpp"
 #include "platform/vehicle/car_controller.hpp"
 #include "platform/window/scene_renderer.hpp"
+#include "rendering/mirror_reflection.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/window/offscreen_window.hpp"
 
@@ -95,6 +97,58 @@ TEST_F(DaySceneWindowTest, DrivingViewShowsTheRoadTheBusAndTheClock) {
   EXPECT_GT(ShareUnlike(picture, clock, sky), 0.95f) << "no clock panel";
   const float white = 1.0f - ShareUnlike(picture, clock, engine::Color::white(), 0.25f);
   EXPECT_GT(white, 0.02f) << "no clock digits";
+}
+
+// The main camera stands between the bus and the shop window, facing the
+// window with the bus behind it: the bus's paint shows only in the window's
+// reflection, and not once the mirror is switched off.
+TEST_F(DaySceneWindowTest, TheShopWindowReflectsTheBusBehindTheCamera) {
+  OffscreenWindow view(engine());
+  ASSERT_TRUE(view.open());
+  for (int frame = 0; frame < 600 && !engine().Find("Clock"); ++frame) view.Frames();
+  engine::GameObject* window = engine().Find("Shop Window");
+  ASSERT_NE(window, nullptr);
+  auto* mirror = window->GetComponent<MirrorReflection>();
+  ASSERT_NE(mirror, nullptr);
+  engine::Camera& eye = *engine::Camera::main();
+  eye.GetComponent<engine::CarCamera>()->SetEnabled(false);
+
+  const engine::CarController& bus = *engine::CarController::currentPlayerVehicle();
+  const auto& body =
+      *bus.transform().Find("Body")->gameObject().GetComponent<engine::MeshRenderer>();
+  const engine::Color paint = body.sharedMaterial()->color();
+  // The window's plane is x = wall; the bus's image lies as far behind it.
+  const float wall = window->transform().position().x;
+  const engine::Vector3 centre = body.bounds().center;
+  const engine::Vector3 image{2.0f * wall - centre.x, centre.y, centre.z};
+  const engine::Vector3 place{wall - 7.0f, centre.y + 1.0f, centre.z + 20.0f};
+  eye.transform().SetPositionAndRotation(place, engine::LookRotation(image - place));
+
+  const auto yellowShare = [&](const engine::Picture& picture) {
+    const engine::Vector3 at = eye.WorldToScreenPoint(image);
+    const int x = static_cast<int>(at.x);
+    const int y = picture.height - 1 - static_cast<int>(at.y);
+    int painted = 0;
+    int total = 0;
+    for (int dy = -12; dy <= 12; ++dy) {
+      for (int dx = -12; dx <= 12; ++dx) {
+        ++total;
+        if (LitFrom(picture.At(x + dx, y + dy), paint)) ++painted;
+      }
+    }
+    return static_cast<float>(painted) / static_cast<float>(total);
+  };
+  view.Frames(2);
+  const engine::Picture reflected = view.Capture();
+  const engine::Vector3 direct = eye.WorldToScreenPoint(centre);
+  EXPECT_TRUE(direct.z < 0.0f || direct.x < 0.0f || direct.x > reflected.width)
+      << "the bus itself is in view";
+  EXPECT_GT(yellowShare(reflected), 0.5f) << "no bus in the shop window";
+  EXPECT_NE(mirror->ReflectionCameraFor(eye), nullptr);
+
+  mirror->SetEnabled(false);
+  view.Frames(2);
+  EXPECT_EQ(yellowShare(view.Capture()), 0.0f) << "the glass shows the bus without its mirror";
 }
 
 TEST_F(DaySceneWindowTest, FinishedLevelShowsTheSuccessScreen) {
