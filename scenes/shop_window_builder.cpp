@@ -17,7 +17,8 @@ constexpr float kSill = 0.6f;
 constexpr float kWindowCentre = 16.0f;
 // In front of the wall, so the two never fight in a picture.
 constexpr float kOffWall = 0.03f;
-// The reflection is looked up at screen positions: about half the screen's width.
+// The reflection is looked up at screen positions, so it is stretched over
+// the screen; 512 stays sharp enough for glass at a fraction of the screen's cost.
 constexpr int kReflectionSize = 512;
 // A plane mesh is 10 x 10.
 constexpr float kPlaneSide = 10.0f;

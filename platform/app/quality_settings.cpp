@@ -17,19 +17,19 @@ std::vector<QualityLevel> ProjectPresets() {
            .antiAliasing = 0,
            .shadowResolution = 0,
            .drawDistance = 160.0f,
-           .effectResolution = 0.25f},
+           .effectResolution = 0.125f},
           {.name = "Medium",
            .pixelLightCount = 1,
            .antiAliasing = 0,
            .shadowResolution = 1024,
            .drawDistance = 320.0f,
-           .effectResolution = 0.5f},
+           .effectResolution = 0.2f},
           {.name = "High",
            .pixelLightCount = 2,
            .antiAliasing = 2,
            .shadowResolution = 2048,
            .drawDistance = 1000.0f,
-           .effectResolution = 0.5f}};
+           .effectResolution = 0.25f}};
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct QualityLevel {
   /// renderer is still drawn; the camera's far clip plane still applies.
   float drawDistance = 1000.0f;
   /// Size of the post-processing buffers as a share of the screen's (0..1].
-  float effectResolution = 0.5f;
+  float effectResolution = 0.25f;
 };
 
 /// The graphics quality presets and the active one. State only: the renderer

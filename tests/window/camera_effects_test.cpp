@@ -77,12 +77,14 @@ TEST_F(CameraEffectsTest, BloomSpreadsBrightAreasIntoTheirSurroundings) {
 
   const engine::Picture off = Shot();
   EXPECT_FALSE(Effects().usedOffscreen()) << "no effect, no anti-aliasing: straight to the window";
+  EXPECT_FALSE(Effects().usedEffects());
   EXPECT_LT(Brightness(AtScreenPoint(off, nearEdge)), 0.01f);
   EXPECT_GT(Brightness(AtScreenPoint(off, inside)), 0.99f);
 
   bloom->SetEnabled(true);
   const engine::Picture on = Shot();
-  EXPECT_TRUE(Effects().usedOffscreen());
+  EXPECT_TRUE(Effects().usedEffects());
+  EXPECT_FALSE(Effects().usedOffscreen()) << "the bloom works from the window's picture";
   EXPECT_GT(Brightness(AtScreenPoint(on, nearEdge)), 0.08f) << "no glow beside the square";
   EXPECT_GT(Brightness(AtScreenPoint(on, nearEdge)), Brightness(AtScreenPoint(on, farAway)) + 0.05f)
       << "the glow does not fade with distance";
@@ -116,7 +118,8 @@ TEST_F(CameraEffectsTest, SunShaftsRadiateFromTheSunAndOnlyTheSkyLightsThem) {
   const engine::Picture off = Shot();
   shafts->SetEnabled(true);
   const engine::Picture on = Shot();
-  EXPECT_TRUE(Effects().usedOffscreen());
+  EXPECT_TRUE(Effects().usedEffects());
+  EXPECT_FALSE(Effects().usedOffscreen()) << "the shafts read the window's depth";
   EXPECT_GT(Brightness(AtScreenPoint(on, atSun)), Brightness(AtScreenPoint(off, atSun)) + 0.05f)
       << "no light round the sun";
   EXPECT_GT(Brightness(AtScreenPoint(on, belowTop)),
@@ -142,6 +145,18 @@ TEST_F(CameraEffectsTest, SunShaftsRadiateFromTheSunAndOnlyTheSkyLightsThem) {
   EXPECT_LT(ColorDistance(AtScreenPoint(Shot(), {320, 300}), AtScreenPoint(away, {320, 300})),
             0.01f)
       << "a sun behind the camera casts no shafts";
+
+  // Multisampled, the shafts read the resolved depth of the offscreen picture.
+  camera->transform().SetRotation(engine::LookRotation({0, 0, -1}));
+  Quality().SetQualityLevel(kHigh);
+  shafts->SetEnabled(false);
+  const engine::Picture plain = Shot();
+  shafts->SetEnabled(true);
+  const engine::Picture lit = Shot();
+  EXPECT_GE(Effects().usedSamples(), 2);
+  EXPECT_GT(Brightness(AtScreenPoint(lit, belowTop)),
+            Brightness(AtScreenPoint(plain, belowTop)) + 0.05f);
+  EXPECT_LT(ColorDistance(AtScreenPoint(lit, farCorner), AtScreenPoint(plain, farCorner)), 0.03f);
 }
 
 // The quality level decides what the main camera draws: how far it sees and
