@@ -89,9 +89,10 @@ engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTran
   settings.qualityDrop =
       List(scene, panel, 3, "Quality", {std::begin(kQualityChoices), std::end(kQualityChoices)},
            ref, &Settings::SetQualityLevel);
-  settings.resolutionDrop = List(scene, panel, 4, "Resolution",
-                                 {std::begin(kResolutionChoices), std::end(kResolutionChoices)},
-                                 ref, &Settings::SetResolution);
+  std::vector<std::string> resolutions;
+  for (const ResolutionChoice& choice : kResolutionChoices) resolutions.emplace_back(choice.label);
+  settings.resolutionDrop =
+      List(scene, panel, 4, "Resolution", resolutions, ref, &Settings::SetResolution);
   engine::Ref<engine::GameObject> panelObject = panel.gameObject();
   AddButton(scene, panel, "Close", {0.5f, 0.0f}, {0, 30}, [panelObject] {
     if (panelObject) panelObject->SetActive(false);
