@@ -9,6 +9,7 @@
 #include "app/demo_command.hpp"
 #include "app/exit_codes.hpp"
 #include "app/play_command.hpp"
+#include "app/replay_command.hpp"
 #include "app/save_commands.hpp"
 #include "app/validate_command.hpp"
 
@@ -82,6 +83,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   RegisterSaveCommands(app, exitCode, out, err);
   RegisterDemoCommand(app, exitCode, out);
   RegisterPlayCommand(app, exitCode);
+  RegisterReplayCommand(app, exitCode, out);
   RegisterValidateCommand(app, exitCode, out);
   NameValues(app);
   app.require_subcommand(0, 1);

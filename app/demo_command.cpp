@@ -7,15 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <system_error>
 
 #include "app/argument_checks.hpp"
 #include "app/autopilot.hpp"
+#include "app/demo_support.hpp"
+#include "app/drive_record.hpp"
 #include "app/exit_codes.hpp"
+#include "app/garage_demo.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "app/record_driving.hpp"
 #include "app/timeline.hpp"
 #include "game/game_controller.hpp"
 #include "game/level.hpp"
@@ -24,12 +26,10 @@
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/prefs/save_folder_lock.hpp"
-#include "platform/prefs/store_file.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
-#include "save/save_entries.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/day_scene_loader.hpp"
 #include "scenes/picker_builder.hpp"
@@ -40,78 +40,39 @@ namespace {
 
 using Korvane::Game::GameController;
 using Korvane::UI::UIController;
-using Korvane::Utils::InspectedEntry;
 using GameState = GameController::GameState;
 
-// Beyond its time limit a level gets this long for the count-downs and the
-// engine's start before the demo gives up on it.
-constexpr float kLevelMarginSeconds = 30.0f;
 // Endless mode's free drive gets this long to reach an offered stop.
 constexpr float kFreeDriveSeconds = 180.0f;
 
-/// The entries of the save in `folder` by plain name, read as the game reads
-/// them; empty for a folder without a store.
-std::map<std::string, InspectedEntry> Snapshot(const std::filesystem::path& folder) {
-  std::map<std::string, InspectedEntry> entries;
-  const engine::StoreFileReading reading = engine::ReadStoreFile(
-      folder / engine::kPrefsFileName, engine::StoreFileAccess::LeaveUntouched);
-  for (InspectedEntry& entry : Korvane::Utils::InspectSave(reading.rows)) {
-    entries.emplace(entry.name, std::move(entry));
-  }
-  return entries;
+/// Puts what the demo does between frames into the record, before the next frame.
+void NoteEvent(DriveRecord& record, HeadlessSession& session, DriveEventKind kind,
+               std::string text = {}) {
+  DriveEvent event;
+  event.frame = static_cast<std::uint32_t>(session.engine().clock().frameCount);
+  event.kind = kind;
+  event.text = std::move(text);
+  record.events.push_back(std::move(event));
 }
 
-std::string Kind(const InspectedEntry& entry) {
-  const std::string type = entry.type ? std::string(PrefTypeName(*entry.type)) : "unreadable";
-  return entry.enciphered ? "enciphered " + type : type;
-}
-
-void PrintChanges(const std::map<std::string, InspectedEntry>& before,
-                  const std::map<std::string, InspectedEntry>& after, std::ostream& out) {
-  out << "saved entries that changed:\n";
-  int changed = 0;
-  for (const auto& [name, entry] : after) {
-    const auto old = before.find(name);
-    if (old != before.end() && old->second.value == entry.value) continue;
-    ++changed;
-    out << fmt::format("  {} = {} ({}, {})\n", name, entry.value, Kind(entry),
-                       old == before.end() ? "new" : "was " + old->second.value);
+/// The record's start: what is played, the seed and the save's entries as the scene loads.
+DriveRecord StartRecord(const DemoOptions& options, HeadlessSession& session) {
+  DriveRecord record;
+  record.source = DriveSource::Demo;
+  record.scene = scenes::kDaySceneName;
+  record.level = options.endless ? 0 : options.level;
+  record.levels = options.levels;
+  record.vehicle = engine::PlayerPrefs::GetInt(std::string(Korvane::Utils::PrefKeys::TruckID));
+  record.seed = options.seed.value_or(kDefaultDriveSeed);
+  for (const auto& [key, value] : session.prefs().Entries()) {
+    record.entries.push_back({key, value});
   }
-  for (const auto& [name, entry] : before) {
-    if (after.contains(name)) continue;
-    ++changed;
-    out << fmt::format("  {} deleted (was {})\n", name, entry.value);
-  }
-  if (changed == 0) out << "  (none)\n";
-}
-
-/// Seconds of frames a level may take before the demo gives up on it.
-float Budget(const GameController& controller) {
-  const auto* level = controller.selectedLevel.get();
-  return (level ? level->minutes * 60.0f + level->seconds : 0.0f) + kLevelMarginSeconds;
-}
-
-/// Plays the selected level from its start to its result; true when it was finished.
-bool PlayToResult(HeadlessSession& session, Timeline& timeline, std::ostream& out) {
-  const GameController* controller = GameController::Instance();
-  if (!controller) return false;
-  const std::size_t ended = timeline.outcomes().size();
-  const bool over = session.RunUntil(
-      [&] {
-        timeline.Poll();
-        return timeline.outcomes().size() > ended;
-      },
-      Budget(*controller));
-  if (!over) {
-    out << fmt::format("the level did not end within {:.0f} s; giving up\n", Budget(*controller));
-    return false;
-  }
-  return timeline.outcomes().back() == GameState::Finished;
+  return record;
 }
 
 /// Plays the loaded scene's levels; true when every level played was finished.
 bool PlayLevels(HeadlessSession& session, const DemoOptions& options, Timeline& timeline,
-                std::ostream& out) {
+                std::ostream& out, DriveRecord* record) {
   for (int played = 0; played < options.levels; ++played) {
     GameController* controller = GameController::Instance();
     if (!controller) return false;
@@ -125,6 +86,7 @@ bool PlayLevels(HeadlessSession& session, const DemoOptions& options, Timeline& 
       break;
     }
     out << "next level (+100 coins)\n";
+    if (record) NoteEvent(*record, session, DriveEventKind::NextLevel);
     controller->NextLevel();
   }
   timeline.Poll();
@@ -138,7 +100,8 @@ bool PickerShown() {
 
 /// Endless mode: the free drive to an offered stop, the level picker's play
 /// button, then the endless level to its result; true when it was finished.
-bool PlayEndless(HeadlessSession& session, Timeline& timeline, std::ostream& out) {
+bool PlayEndless(HeadlessSession& session, Timeline& timeline, std::ostream& out,
+                 DriveRecord* record) {
   const bool offered = session.RunUntil(
       [&] {
         timeline.Poll();
@@ -158,6 +121,7 @@ bool PlayEndless(HeadlessSession& session, Timeline& timeline, std::ostream& out
     return false;
   }
   timeline.Note("pressing play");
+  if (record) NoteEvent(*record, session, DriveEventKind::Click, PathOf(*play));
   // What the event system delivers for a tap on the button.
   play->OnPointerClick(engine::PointerEventData{});
   return PlayToResult(session, timeline, out);
@@ -175,7 +139,8 @@ void StoreStart(const DemoOptions& options, int levelCount) {
 
 /// Plays the demo; nullopt (told on `out`) when the save cannot be read, so nothing was played.
 std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneData& content,
-                            const std::filesystem::path& folder, std::ostream& out) {
+                            const std::filesystem::path& folder, std::ostream& out,
+                            std::optional<DriveRecord>& record) {
   // The demo prints its own timeline; the game's log reaches it through a capture.
   const engine::QuietConsole quiet;
   bool finished = false;
@@ -188,15 +153,26 @@ std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneDa
       out << "demo: not starting: " << *error << '\n';
       return std::nullopt;
     }
-    if (options.seed) engine::Random::InitState(*options.seed);
+    // A record replays from a known seed.
+    if (options.seed || options.record) {
+      engine::Random::InitState(options.seed.value_or(kDefaultDriveSeed));
+    }
     StoreStart(options, static_cast<int>(content.levels.size()));
+    if (options.record) record = StartRecord(options, session);
+    DriveRecord* recording = record ? &*record : nullptr;
     if (LoadDayScene(session.engine())) {
-      AddAutopilot(session.engine(), content.town);
-      finished = options.endless ? PlayEndless(session, timeline, out)
-                                 : PlayLevels(session, options, timeline, out);
+      Autopilot& pilot = AddAutopilot(session.engine(), content.town);
+      if (recording) pilot.gameObject().AddComponent<DriveRecorder>(*recording);
+      finished = options.endless ? PlayEndless(session, timeline, out, recording)
+                                 : PlayLevels(session, options, timeline, out, recording);
     } else {
       timeline.Poll();
       out << scenes::kDaySceneName << " has no game controller; nothing to play\n";
+    }
+    if (recording) {
+      recording->result = CurrentResult();
+      recording->frameSeconds.assign(session.engine().clock().frameCount,
+                                     HeadlessSession::kFrameSeconds);
     }
     session.Quit();
     timeline.Poll();  // what saving at quit logged
@@ -211,6 +187,10 @@ std::optional<DemoRun> Play(const DemoOptions& options, const scenes::DaySceneDa
 }  // namespace
 
 std::optional<std::string> DemoOptionsProblem(const DemoOptions& options, int levelCount) {
+  if (options.garage && (options.endless || options.level != 1 || options.levels != 1)) {
+    return "--garage plays level 1 after the garage; it goes without --level, --levels and "
+           "--endless";
+  }
   if (options.endless && (options.level != 1 || options.levels != 1)) {
     return "--endless plays one endless level; it goes without --level and --levels";
   }
@@ -272,9 +252,20 @@ DemoRun PlayDemo(const DemoOptions& options, std::ostream& out) {
                        options.levels == 1 ? "" : "s", save);
   }
   const auto before = Snapshot(folder);
-  const std::optional<DemoRun> played = Play(options, *content.data, folder, out);
+  std::optional<DriveRecord> record;
+  const std::optional<DemoRun> played = Play(options, *content.data, folder, out, record);
   if (!played) return {};
   DemoRun run = *played;
+  if (record) {
+    if (const auto error = WriteDriveRecord(*options.record, *record)) {
+      out << "demo: " << *error << '\n';
+      run.exitCode = 1;
+    } else {
+      out << fmt::format("recorded the drive in {} ({} frames, {} steps, result: {})\n",
+                         *options.record, record->frameSeconds.size(), record->samples.size(),
+                         DescribeResult(record->result));
+    }
+  }
   PrintChanges(before, Snapshot(folder), out);
   if (options.endless) {
     out << (run.exitCode == 0 ? "the endless level was finished\n"
@@ -317,6 +308,12 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
                  "take its level in the level picker and play it")
       ->excludes(level)
       ->excludes(levels);
+  demo->add_flag("--garage", options->garage,
+                 "From the main menu through the garage: buy, fit, paint and upgrade a truck, "
+                 "then play level 1 with it")
+      ->excludes(level)
+      ->excludes(levels)
+      ->excludes("--endless");
   demo->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else a fresh one in a temporary "
                    "folder, removed afterwards)")
@@ -324,6 +321,10 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   demo->add_option("--seed", options->seed, "Seed of the game's random numbers (0 to 2^64 - 1)")
       ->type_name("S")
       ->check(busdrive::SeedCheck());
+  demo->add_option("--record", options->record,
+                   "Write a drive record of the run to FILE, for busdrive replay")
+      ->type_name("FILE")
+      ->check(busdrive::WritableFolderCheck());
   demo->fallthrough();
   demo->callback([&app, options, &exitCode, &out] {
     busdrive::DemoOptions chosen = *options;
@@ -336,6 +337,7 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
         throw CLI::ValidationError(*problem);
       }
     }
-    exitCode = busdrive::RunDemo(chosen, out);
+    exitCode = chosen.garage ? busdrive::PlayGarageDemo(chosen, out).exitCode
+                             : busdrive::RunDemo(chosen, out);
   });
 }

@@ -20,10 +20,15 @@ struct DemoOptions {
   /// Endless mode instead of numbered levels: one endless level, reached by
   /// free drive to an offered stop and started from the level picker.
   bool endless = false;
+  /// The garage demo instead (see garage_demo.hpp): the menu, the garage,
+  /// then level 1 with the customised truck.
+  bool garage = false;
   /// The save folder; none for a fresh save in a temporary folder, removed afterwards.
   std::optional<std::string> saveDir;
   /// Seeds the game's random numbers when set.
   std::optional<std::uint64_t> seed;
+  /// Writes a drive record of the run to this file (see app/drive_record.hpp).
+  std::optional<std::string> record;
 };
 
 /// What a demo run came to.
@@ -75,11 +80,11 @@ int RunDemo(const DemoOptions& options, std::ostream& out);
 
 }  // namespace busdrive
 
-/// Adds `demo [--level N] [--levels K] [--endless] [--save-dir DIR] [--seed S]`
-/// (`--endless` goes without `--level` and `--levels`), which runs RunDemo and sets `exitCode` to
-/// its result. The save folder is chosen by DemoSaveFolder. Options the demo
-/// cannot play stop the parse with a CLI::ValidationError (a usage error).
-/// `exitCode` must outlive `app`.
+/// Adds `demo [--level N] [--levels K] [--endless | --garage] [--save-dir DIR] [--seed S]
+/// [--record FILE]` (`--endless` and `--garage` go without `--level` and `--levels`), which runs
+/// RunDemo and sets `exitCode` to its result. The save folder is chosen by DemoSaveFolder. Options
+/// the demo cannot play stop the parse with a CLI::ValidationError (a usage error). `exitCode`
+/// must outlive `app`.
 void RegisterDemoCommand(CLI::App& app, int& exitCode);
 
 /// As above, printing to `out`.

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "app/argument_checks.hpp"
+#include "app/record_play.hpp"
+#include "app/save_failure_notice.hpp"
 #include "app/truck_key_controls.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/desktop_opener.hpp"
@@ -23,8 +25,12 @@
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/player_controls.hpp"
+#include "save/pref_keys.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/drift_scene.hpp"
+#include "scenes/garage_scene.hpp"
+#include "scenes/giris_scene.hpp"
+#include "scenes/profile_scene.hpp"
 
 namespace busdrive {
 namespace {
@@ -45,7 +51,7 @@ double Seconds(Uint64 from, Uint64 to) {
 }
 
 void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
-                   engine::ApplicationState& application) {
+                   engine::ApplicationState& application, PlayRecording* recording) {
   Uint64 last = SDL_GetPerformanceCounter();
   while (!application.isQuitRequested()) {
     if (frontEnd.paused()) {
@@ -58,6 +64,7 @@ void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
     const auto deltaTime =
         static_cast<float>(std::min(Seconds(last, now), double{kLongestFrameSeconds}));
     last = now;
+    if (recording) recording->Frame(deltaTime);
     frontEnd.Frame(deltaTime);
     window.Present();
     // Timed with the swap: one that does not wait for the display is slept out.
@@ -66,10 +73,12 @@ void PlayUntilQuit(engine::FrontEnd& frontEnd, engine::GameWindow& window,
 }
 
 int TakeScreenshot(const PlayOptions& options, engine::FrontEnd& frontEnd,
-                   engine::GameWindow& window, std::ostream& out, std::ostream& err) {
+                   engine::GameWindow& window, PlayRecording* recording, std::ostream& out,
+                   std::ostream& err) {
   for (int frame = 0; frame < options.frames; ++frame) {
     if (frame > 0) window.Present();
     frontEnd.PumpEvents();
+    if (recording) recording->Frame(kScreenshotFrameSeconds);
     frontEnd.Frame(kScreenshotFrameSeconds);
   }
   const engine::Picture picture = window.Capture();
@@ -104,6 +113,12 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
   return std::pair{*width, *height};
 }
 
+std::string StartScene() {
+  const bool formDone =
+      engine::PlayerPrefs::GetInt(std::string(Korvane::Utils::PrefKeys::StartMenu)) == 3;
+  return formDone ? scenes::kGirisSceneName : scenes::kProfileSceneName;
+}
+
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path folder = engine::ResolveSaveFolder(options.saveDir);
   const engine::SaveFolderLock lock(folder);
@@ -122,8 +137,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   application.SetPersistentDataPath(folder);
   scenes::RegisterDayScene(engine);
   scenes::RegisterDriftScene(engine);
-  if (!engine.HasScene(options.scene)) {
-    err << fmt::format("play: no scene \"{}\"; the scenes are {} and {}\n", options.scene,
+  scenes::RegisterGirisScene(engine);
+  scenes::RegisterGarageScene(engine);
+  scenes::RegisterProfileScene(engine);
+  const std::string start = options.scene.empty() ? StartScene() : options.scene;
+  if (!engine.HasScene(start)) {
+    err << fmt::format("play: no scene \"{}\"; the scenes are {}, {}, {}, {} and {}\n", start,
+                       scenes::kProfileSceneName, scenes::kGirisSceneName, scenes::kGarageSceneName,
                        scenes::kDaySceneName, scenes::kDriftSceneName);
     return 1;
   }
@@ -148,19 +168,36 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     const engine::DesktopOpener opener;
     const engine::Connection links =
         application.urlOpened.Subscribe([&opener](const std::string& url) { opener.Open(url); });
-    engine.LoadScene(options.scene);
+    // Taken before the scene loads, which reads the save.
+    std::optional<PlayRecording> recording;
+    if (options.record) recording.emplace(engine, prefs, start);
+    engine.LoadScene(start);
     // Kept across loads of the scene: the keys work whatever the game reloads.
     engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
     controls.AddComponent<engine::PlayerControls>();
     controls.AddComponent<TruckKeyControls>();
+    if (recording) recording->Attach(controls);
     engine.DontDestroyOnLoad(controls);
 
+    PlayRecording* recorder = recording ? &*recording : nullptr;
     if (options.screenshot) {
-      exitCode = TakeScreenshot(options, frontEnd, *window, out, err);
+      exitCode = TakeScreenshot(options, frontEnd, *window, recorder, out, err);
     } else {
-      PlayUntilQuit(frontEnd, *window, application);
+      PlayUntilQuit(frontEnd, *window, application, recorder);
+    }
+    if (recording) {
+      if (const auto fault = recording->Finish(*options.record)) {
+        err << "play: " << *fault << '\n';
+        exitCode = 1;
+      } else {
+        out << fmt::format("recorded the drive in {} ({} frames)\n", *options.record,
+                           recording->record().frameSeconds.size());
+      }
     }
     application.NotifyQuit();
+    if (!options.screenshot && !prefs.lastSave()) {
+      ShowSaveFailure(frontEnd, *window, prefs.lastSave().message());
+    }
   }
   if (!prefs.lastSave()) {
     err << "play: the game was not saved: " << prefs.lastSave().message() << '\n';
@@ -174,13 +211,14 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   CLI::App* play = app.add_subcommand(
       "play",
-      "Drive the bus through Day_Scene, or the truck in drift, in a window (keys: "
+      "Play in a window: the menu, the garage, the bus levels and the truck yard (keys: "
       "docs/controls.md)");
   const auto options = std::make_shared<busdrive::PlayOptions>();
   const auto size = std::make_shared<std::string>("1280x720");
-  play->add_option("--scene", options->scene, "Scene to start in: Day_Scene or drift")
-      ->type_name("NAME")
-      ->capture_default_str();
+  play->add_option("--scene", options->scene,
+                   "Scene to start in: Profile, Giris (the main menu), Garage, Day_Scene or "
+                   "drift (default: the profile form on a first start, else the main menu)")
+      ->type_name("NAME");
   play->add_option("--save-dir", options->saveDir,
                    "Save folder (default $BUSDRIVE_SAVE_DIR, else $XDG_DATA_HOME/busdrive)");
   play->add_option("--size", *size, "Window size in pixels, WIDTHxHEIGHT")
@@ -205,6 +243,10 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
       ->check(busdrive::CountCheck())
       ->needs(screenshot)
       ->capture_default_str();
+  play->add_option("--record", options->record,
+                   "Write a drive record of the game to FILE when it ends, for busdrive replay")
+      ->type_name("FILE")
+      ->check(busdrive::WritableFolderCheck());
   play->fallthrough();
   play->callback([&app, options, size, &exitCode] {
     busdrive::PlayOptions chosen = *options;

@@ -22,9 +22,17 @@ struct PlayOptions {
   /// there and stop, instead of playing until the window closes.
   std::optional<std::string> screenshot;
   int frames = 60;
-  /// The registered scene to start in ("Day_Scene" or "drift").
-  std::string scene = "Day_Scene";
+  /// The registered scene to start in ("Profile", "Giris", "Garage", "Day_Scene" or
+  /// "drift"); empty: the game's own start, the profile form on a first start
+  /// (until the form is sent or skipped), else the main menu "Giris".
+  std::string scene;
+  /// Writes a drive record of the game to this file when it ends (see app/drive_record.hpp).
+  std::optional<std::string> record;
 };
+
+/// The scene `play` starts in without --scene: the profile form until it has
+/// been sent or skipped ("StartMenu" 3 in the bound store), then the main menu.
+[[nodiscard]] std::string StartScene();
 
 /// A "WIDTHxHEIGHT" size of 1 to 16384 pixels a side, or none.
 [[nodiscard]] std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
@@ -40,6 +48,6 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 }  // namespace busdrive
 
 /// Adds `play [--scene NAME] [--save-dir DIR] [--size WxH] [--fullscreen]
-/// [--screenshot FILE [--frames N]]`, which runs RunPlay and sets `exitCode` to its result. A
-/// program-wide `--save-dir` counts too. `exitCode` must outlive `app`.
+/// [--screenshot FILE [--frames N]] [--record FILE]`, which runs RunPlay and sets `exitCode` to its
+/// result. A program-wide `--save-dir` counts too. `exitCode` must outlive `app`.
 void RegisterPlayCommand(CLI::App& app, int& exitCode);

@@ -45,7 +45,8 @@ float ForwardSpeed(const VehicleController2017& controller) {
 
 }  // namespace
 
-void TruckAutopilot::Drive(std::vector<TruckRoutePoint> route, std::optional<TruckPose> pose) {
+void TruckAutopilot::Drive(const std::vector<TruckRoutePoint>& route,
+                           std::optional<TruckPose> pose) {
   stretches_.clear();
   stretch_ = leg_ = 0;
   progress_ = 0.0f;

@@ -72,7 +72,8 @@ class TruckAutopilot : public engine::Component {
   engine::Ref<VehicleController2017> truck;
 
   /// Starts a route from where the truck stands.
-  void Drive(std::vector<TruckRoutePoint> route, std::optional<TruckPose> pose = std::nullopt);
+  void Drive(const std::vector<TruckRoutePoint>& route,
+             std::optional<TruckPose> pose = std::nullopt);
   [[nodiscard]] Phase phase() const { return phase_; }
   /// How far the truck is from the final pose: metres and degrees.
   [[nodiscard]] float DistanceToPose() const;

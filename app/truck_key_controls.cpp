@@ -16,10 +16,22 @@ constexpr float kDeadZone = 0.01f;
 
 }  // namespace
 
+InputSystem* TruckKeyControls::Find() {
+  if (InputSystem* found = input_.get()) return found;
+  if (framesToSearch_ > 0) {
+    --framesToSearch_;
+    return nullptr;
+  }
+  input_ = engine::FindObjectOfType<InputSystem>();
+  if (!input_) framesToSearch_ = kSearchInterval;
+  throttling_ = braking_ = steering_ = false;
+  return input_.get();
+}
+
 void TruckKeyControls::Update() {
   using engine::Input;
   using engine::KeyCode;
-  InputSystem* input = engine::FindObjectOfType<InputSystem>();
+  InputSystem* input = Find();
   if (!input) return;
   const float vertical = Input::GetAxis("Vertical");
   const float horizontal = Input::GetAxis("Horizontal");

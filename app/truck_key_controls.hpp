@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+
+class InputSystem;
 
 namespace busdrive {
 
@@ -18,10 +21,18 @@ class TruckKeyControls final : public engine::Component {
   /// Sideways acceleration (g) of a full push of the stick: full lock at the
   /// input's default gain.
   static constexpr float kFullTilt = 0.1f;
+  /// Frames between look-ups for a truck input while there is none (a scene
+  /// without a truck is not searched every frame).
+  static constexpr int kSearchInterval = 10;
 
   void Update() override;
 
  private:
+  /// The truck input of the loaded scene, found again after a scene load.
+  InputSystem* Find();
+
+  engine::Ref<InputSystem> input_;
+  int framesToSearch_ = 0;
   bool throttling_ = false;
   bool braking_ = false;
   bool steering_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 
 namespace {
@@ -30,6 +31,7 @@ engine::Routine CameraMove::StartRoutine() {
   const engine::Vector3 angles = transform().eulerAngles();
   x = angles.y;
   y = angles.x;
+  if (auto* body = GetComponent<engine::Rigidbody>()) body->SetFreezeRotation(true);
   co_await engine::WaitForSeconds(kTargetWait);
   if (!isGarage) target = engine::GameObject::FindWithTag("Player");
   x = newXValue;

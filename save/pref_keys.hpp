@@ -126,12 +126,18 @@ constexpr std::string_view PartWord(PartKind kind) {
 
 /// int, fitted part id of a kind, vehicle number first: FittedPart(2, Horn) is "2HornID".
 inline std::string FittedPart(int vehicleNumber, PartKind kind) {
-  return std::to_string(vehicleNumber) + std::string(PartWord(kind)) +
-         std::string(Words::FittedPartEnd);
+  // Appended in place: g++ 12 at -O3 warns falsely (-Wrestrict) on chained temporaries.
+  std::string key = std::to_string(vehicleNumber);
+  key += PartWord(kind);
+  key += Words::FittedPartEnd;
+  return key;
 }
 /// int flag, 3 = part owned: OwnedPart(2, Horn, 1) is "2Horn1".
 inline std::string OwnedPart(int vehicleNumber, PartKind kind, int partId) {
-  return std::to_string(vehicleNumber) + detail::Numbered(PartWord(kind), partId);
+  std::string key = std::to_string(vehicleNumber);
+  key += PartWord(kind);
+  key += std::to_string(partId);
+  return key;
 }
 
 // Plain keys, settings, controls and map.

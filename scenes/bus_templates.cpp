@@ -1,15 +1,19 @@
 #include "scenes/bus_templates.hpp"
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/vehicle/car_controller.hpp"
+#include "platform/vehicle/car_engine_sound.hpp"
 #include "scenes/bay_layout.hpp"
+#include "scenes/garage_looks.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/truck_sounds.hpp"
+#include "scenes/vehicle_looks.hpp"
 
 namespace busdrive::scenes {
 namespace {
 
-constexpr float kTyreWidth = 0.35f;
 // The bus as the maps show it: a bright slab above the roof, longer than wide.
 constexpr float kMapMarkerHeight = 20.0f;
 constexpr engine::Vector3 kMapMarkerSize{7.0f, 0.2f, 14.0f};
@@ -26,18 +30,7 @@ void AddMarker(engine::Scene& scene, engine::GameObject& root, const char* name,
 
 void AddLooks(engine::Scene& scene, engine::GameObject& root, const BusData& bus,
               const engine::CarLayout& layout) {
-  AddPiece(scene, "Body", &root.transform(), engine::MeshKind::Box, layout.bodyCenter,
-           layout.bodySize, MakeMaterial(bus.templateName + " Paint", bus.paint));
-  const auto rubber = MakeMaterial("Tyre", {0.08f, 0.08f, 0.08f, 1.0f});
-  for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
-    engine::Transform* hub = root.transform().Find(wheel);
-    if (!hub) continue;
-    // A cylinder stands along y; turned on its side it rolls along z.
-    engine::GameObject& tyre =
-        AddPiece(scene, "Tyre", hub, engine::MeshKind::Cylinder, engine::Vector3{0.0f},
-                 {bus.wheelRadius * 2.0f, kTyreWidth * 0.5f, bus.wheelRadius * 2.0f}, rubber);
-    tyre.transform().SetLocalRotation(engine::Euler(0.0f, 0.0f, 90.0f));
-  }
+  AddBusLooks(scene, root, layout, bus.paint);
   AddPiece(scene, "Map Marker", &root.transform(), engine::MeshKind::Box,
            {0.0f, kMapMarkerHeight, 0.0f}, kMapMarkerSize,
            MakeMaterial("Map Marker", {1.0f, 0.2f, 0.6f, 1.0f}))
@@ -85,6 +78,9 @@ void RegisterBusTemplates(engine::Engine& engine, const std::vector<BusData>& bu
       AddMarker(scene, root, "Front Marker", "Front", {0.0f, markerHeight, bus.bodySize.z * 0.5f});
       AddMarker(scene, root, "Back Marker", "Back", {0.0f, markerHeight, -bus.bodySize.z * 0.5f});
       AddLooks(scene, root, bus, layout);
+      AddGarageLooks(scene, root, bus);
+      root.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
+      root.AddComponent<engine::CarEngineSound>().clip = GetTruckSounds().engineLoop;
       return root;
     });
   }

@@ -16,7 +16,8 @@ namespace busdrive::scenes {
 /// package's car (root tagged "Player" with the body collider, the car
 /// controller and four wheels) plus the trigger cubes "Front Marker" (tagged
 /// "Front") and "Back Marker" (tagged "Back") in the middle of the body's
-/// front and rear faces, and the body and wheels drawn in the bus's paint.
+/// front and rear faces, the body and wheels drawn in the bus's paint, and the
+/// garage's parts, paint and upgrade loader (AddGarageLooks).
 /// A template registered again under the same name is replaced.
 void RegisterBusTemplates(engine::Engine& engine, const std::vector<BusData>& buses);
 

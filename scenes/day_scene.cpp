@@ -16,6 +16,7 @@
 #include "platform/vehicle/car_camera.hpp"
 #include "scenes/advert_builder.hpp"
 #include "scenes/bus_templates.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/hud_builder.hpp"
 #include "scenes/minimap_builder.hpp"
 #include "scenes/picker_builder.hpp"
@@ -160,6 +161,7 @@ void BuildDayScene(engine::Scene& scene, const DaySceneSource& source) {
   BuildMinimap(scene, hud, hub, data.minimap);
   BuildLevelPicker(scene, hud, hub, data.picker);
   BuildController(scene, data, built);
+  BuildInterfaceSounds(scene);
 }
 
 }  // namespace

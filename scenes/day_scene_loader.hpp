@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scenes/data_file.hpp"
 #include "scenes/day_scene_data.hpp"
 
 namespace busdrive::scenes {
@@ -14,9 +15,6 @@ namespace busdrive::scenes {
 /// The shipped data file of Day_Scene, as messages name it. Its text is
 /// compiled into the program, so a run needs no source tree.
 inline constexpr const char* kDaySceneDataFile = "scenes/data/day_scene.json";
-
-/// The largest data file a load reads; a bigger one is refused unread.
-inline constexpr std::uintmax_t kMaxDataFileBytes = 16u << 20;
 
 /// A data file read, parsed and validated in full.
 struct DaySceneLoad {

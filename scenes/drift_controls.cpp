@@ -1,5 +1,7 @@
 #include "scenes/drift_controls.hpp"
 
+#include <cmath>
+
 #include "driving/camera_manager.hpp"
 #include "driving/steering_wheel.hpp"
 #include "driving/vehicle_horn.hpp"
@@ -34,12 +36,42 @@ std::shared_ptr<engine::Sprite> SolidSprite(std::string name, const engine::Colo
   return engine::Sprite::Create(texture, {0.0f, 0.0f, 4.0f, 4.0f});
 }
 
+/// A steering wheel: a rim with three spokes, on a clear ground.
+std::shared_ptr<engine::Sprite> WheelSprite() {
+  constexpr int kSize = 128;
+  auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
+  texture->SetName("Steering Wheel");
+  const engine::Color rim{0.92f, 0.92f, 0.9f, 0.8f};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const Vector2 at{static_cast<float>(x) - kSize * 0.5f + 0.5f,
+                       static_cast<float>(y) - kSize * 0.5f + 0.5f};
+      const float radius = glm::length(at) / (kSize * 0.5f);
+      // Spokes left, right and down from the hub; the top stays open to show the turn.
+      const bool spoke =
+          radius < 0.85f && ((std::abs(at.y) < 5.0f) || (at.y < 0.0f && std::abs(at.x) < 5.0f));
+      const bool ring = radius > 0.78f && radius < 0.98f;
+      const bool hub = radius < 0.22f;
+      if (ring || spoke || hub) texture->SetPixel(x, y, rim);
+    }
+  }
+  texture->Apply();
+  return engine::Sprite::Create(texture, {0.0f, 0.0f, kSize, kSize});
+}
+
 HoldButton& Hold(engine::Scene& scene, engine::RectTransform& parent, std::string label,
                  Vector2 anchor, Vector2 position, Vector2 size, const engine::Color& color) {
   engine::RectTransform& rect = Box(scene, label, parent, anchor, position, size);
   Paint(rect, color);
   Write(Cover(scene, "Label", rect), std::move(label), 40).SetRaycastTarget(false);
   return rect.gameObject().AddComponent<HoldButton>();
+}
+
+/// Runs `action` on the input while it lives.
+std::function<void()> On(engine::Ref<InputSystem> input, void (*action)(InputSystem&)) {
+  return [input, action] {
+    if (InputSystem* live = input.get()) action(*live);
+  };
 }
 
 void Click(engine::Scene& scene, engine::RectTransform& parent, std::string label, Vector2 anchor,
@@ -61,7 +93,7 @@ void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
   engine::RectTransform& wheelControl =
       Box(scene, "Steering Wheel Control", hud, {0.0f, 0.0f}, {60.0f, 60.0f}, kWheelSize);
   engine::RectTransform& wheelGraphic = Cover(scene, "Wheel", wheelControl);
-  Paint(wheelGraphic, kControlColor);
+  Paint(wheelGraphic, engine::Color::white()).SetSprite(WheelSprite());
   auto& wheel = wheelControl.gameObject().AddComponent<SteeringWheel>();
   wheel.UI_Element = wheelGraphic.gameObject().GetComponent<engine::Image>();
   input.steeringWheel = wheel;
@@ -71,46 +103,30 @@ void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
       Box(scene, "Arrow Keys", hud, {0.0f, 0.0f}, {60.0f, 60.0f}, {420.0f, kArrowSize.y});
   HoldButton& left =
       Hold(scene, arrows, "Left", {0.0f, 0.0f}, {0.0f, 0.0f}, kArrowSize, kControlColor);
-  left.onHold = [to] {
-    if (to) to->Steer(false);
-  };
-  left.onRelease = [to] {
-    if (to) to->SteerRelease();
-  };
+  left.onHold = On(to, [](InputSystem& i) { i.Steer(false); });
+  left.onRelease = On(to, [](InputSystem& i) { i.SteerRelease(); });
   HoldButton& right =
       Hold(scene, arrows, "Right", {1.0f, 0.0f}, {0.0f, 0.0f}, kArrowSize, kControlColor);
-  right.onHold = [to] {
-    if (to) to->Steer(true);
-  };
-  right.onRelease = [to] {
-    if (to) to->SteerRelease();
-  };
+  right.onHold = On(to, [](InputSystem& i) { i.Steer(true); });
+  right.onRelease = On(to, [](InputSystem& i) { i.SteerRelease(); });
   input.arrowKeys = Hidden(arrows);
 
   HoldButton& gas = Hold(scene, hud, "Gas", {1.0f, 0.0f}, {-60.0f, 60.0f}, kPedalSize, kPedalColor);
-  gas.onHold = [to] {
-    if (to) to->Throttle();
-  };
-  gas.onRelease = [to] {
-    if (to) to->ThrottleRelease();
-  };
+  gas.onHold = On(to, [](InputSystem& i) { i.Throttle(); });
+  gas.onRelease = On(to, [](InputSystem& i) { i.ThrottleRelease(); });
   HoldButton& brake =
       Hold(scene, hud, "Brake", {1.0f, 0.0f}, {-260.0f, 60.0f}, kPedalSize, kPedalColor);
-  brake.onPress = [to] {
-    if (to) to->Brake(true);
-  };
-  brake.onRelease = [to] {
-    if (to) to->Brake(false);
-  };
+  brake.onPress = On(to, [](InputSystem& i) { i.Brake(true); });
+  brake.onRelease = On(to, [](InputSystem& i) { i.Brake(false); });
 
   HoldButton& horn =
       Hold(scene, hud, "Horn", {1.0f, 0.0f}, {-460.0f, 60.0f}, kSmallButton, kPedalColor);
-  horn.onHold = [to] {
-    if (to && to->hornComponent) to->hornComponent->HornOn();
-  };
-  horn.onRelease = [to] {
-    if (to && to->hornComponent) to->hornComponent->HornOff();
-  };
+  horn.onHold = On(to, [](InputSystem& i) {
+    if (i.hornComponent) i.hornComponent->HornOn();
+  });
+  horn.onRelease = On(to, [](InputSystem& i) {
+    if (i.hornComponent) i.hornComponent->HornOff();
+  });
 
   engine::RectTransform& reverse =
       Box(scene, "Reverse", hud, {1.0f, 0.0f}, {-60.0f, 360.0f}, kSmallButton);
@@ -121,13 +137,12 @@ void BuildDriftControls(engine::Scene& scene, InputSystem& input) {
   input.reverseImage = indicator;
   Write(Cover(scene, "Label", reverse), "R", 56).SetRaycastTarget(false);
   reverse.gameObject().AddComponent<engine::Button>();
-  reverse.gameObject().AddComponent<ButtonBinding>([to] {
-    if (to) to->ToggleReversing();
-  });
+  reverse.gameObject().AddComponent<ButtonBinding>(
+      On(to, [](InputSystem& i) { i.ToggleReversing(); }));
 
-  Click(scene, hud, "Camera", {1.0f, 1.0f}, {-40.0f, -40.0f}, [to] {
-    if (to && to->camManager) to->camManager->NextCam();
-  });
+  Click(scene, hud, "Camera", {1.0f, 1.0f}, {-40.0f, -40.0f}, On(to, [](InputSystem& i) {
+          if (i.camManager) i.camManager->NextCam();
+        }));
 }
 
 }  // namespace busdrive::scenes

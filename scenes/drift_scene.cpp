@@ -17,6 +17,7 @@
 #include "platform/ui/event_system.hpp"
 #include "save/pref_keys.hpp"
 #include "scenes/drift_controls.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_templates.hpp"
@@ -155,6 +156,7 @@ void BuildDrift(engine::Scene& scene, const DriftSceneSource& source) {
   orbit.AddComponent<DragCamera>().cm = mover;
 
   BuildDriftControls(scene, input);
+  BuildInterfaceSounds(scene);
 }
 
 }  // namespace

@@ -61,5 +61,7 @@ struct DriftSceneLoad {
 /// camera's distance lies within its limits.
 [[nodiscard]] DriftSceneLoad LoadDriftSceneData(std::string_view text, const std::string& fileName);
 [[nodiscard]] DriftSceneLoad LoadBuiltInDriftScene();
+/// The text of the shipped file.
+[[nodiscard]] std::string_view BuiltInDriftSceneText();
 
 }  // namespace busdrive::scenes

@@ -110,9 +110,11 @@ DriftSceneLoad LoadDriftSceneData(std::string_view text, const std::string& file
 }
 
 DriftSceneLoad LoadBuiltInDriftScene() {
-  return LoadDriftSceneData(
-      {reinterpret_cast<const char*>(detail::kDriftSceneJson), sizeof(detail::kDriftSceneJson)},
-      kDriftSceneDataFile);
+  return LoadDriftSceneData(BuiltInDriftSceneText(), kDriftSceneDataFile);
+}
+
+std::string_view BuiltInDriftSceneText() {
+  return {reinterpret_cast<const char*>(detail::kDriftSceneJson), sizeof(detail::kDriftSceneJson)};
 }
 
 }  // namespace busdrive::scenes

@@ -7,6 +7,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/selectable.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/settings_builder.hpp"
 #include "scenes/ui_parts.hpp"
 #include "ui/finish_level.hpp"
@@ -52,6 +53,7 @@ void BuildResultScreens(engine::Scene& scene, engine::RectTransform& hud,
     if (auto* hub = Korvane::UI::UIController::Instance()) hub->ShowFinishSuccess(false);
     CallController(&Korvane::Game::GameController::PlayInfiniteMode);
   });
+  AddShowSound(success.gameObject(), GetGameSounds().success);
   hub.finishSuccess = success.gameObject();
 
   engine::RectTransform& failure = Screen(scene, "Failure Screen", hud, {900, 460});
@@ -62,6 +64,7 @@ void BuildResultScreens(engine::Scene& scene, engine::RectTransform& hud,
     CallController(&Korvane::Game::GameController::RestartGame);
   });
   failureWords.retryButtonText = retry.gameObject().GetComponentInChildren<engine::Text>();
+  AddShowSound(failure.gameObject(), GetGameSounds().failure);
   hub.finishFailed = failure.gameObject();
 
   engine::RectTransform& service = Screen(scene, "Service Panel", hud, {900, 560});

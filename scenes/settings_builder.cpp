@@ -12,6 +12,7 @@
 #include "platform/render/camera_effects.hpp"
 #include "platform/ui/dropdown.hpp"
 #include "platform/ui/selectable.hpp"
+#include "scenes/game_sounds.hpp"
 #include "scenes/ui_parts.hpp"
 #include "settings/settings.hpp"
 
@@ -24,7 +25,6 @@ constexpr Vector2 kPanelSize{900.0f, 720.0f};
 constexpr Vector2 kRowSize{800.0f, 80.0f};
 constexpr Vector2 kControlSize{360.0f, 70.0f};
 constexpr float kRowStep = 100.0f;
-constexpr float kAmbientClipSeconds = 30.0f;
 
 /// Keeps a control's value subscription for as long as the control lives.
 class ValueBinding : public engine::Component {
@@ -108,7 +108,7 @@ void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera) {
   auto& loader = object.AddComponent<SettingsLoader>();
   loader.mainCamera = camera.GetComponent<engine::Camera>();
   auto& ambient = object.AddComponent<engine::AudioSource>();
-  ambient.SetClip(std::make_shared<engine::AudioClip>("Ambient", kAmbientClipSeconds));
+  ambient.SetClip(GetGameSounds().ambience);
   ambient.SetLoop(true);
   loader.AmbiantSound = &ambient;
 }

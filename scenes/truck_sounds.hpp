@@ -18,7 +18,7 @@ struct TruckSounds {
   std::vector<std::shared_ptr<engine::AudioClip>> horns;
 };
 
-/// The truck clips (made once per program run).
+/// The truck clips, synthesised once per program run (see truck_sound_synth.hpp).
 [[nodiscard]] const TruckSounds& GetTruckSounds();
 
 }  // namespace busdrive::scenes

@@ -12,8 +12,10 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/light.hpp"
+#include "scenes/garage_looks.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_sounds.hpp"
+#include "scenes/vehicle_looks.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -171,6 +173,7 @@ GameObject& BuildTruck(Scene& scene, const TruckData& truck) {
   hornPlayer.hornClips = sounds.horns;
   hornPlayer.airBrakeClip = sounds.airBrake;
   root.AddComponent<CameraManager>();
+  AddTruckLooks(scene, root, truck);
   return root;
 }
 
@@ -179,16 +182,21 @@ GameObject& BuildTrailer(Scene& scene, const TrailerData& trailer) {
                           trailer.bodyCenter, trailer.bodyMaterial, trailer.paint);
   AddWheels(scene, root, trailer.wheelSet, 0.0f);
   Child(scene, root, "Hitch", trailer.hitch);
+  AddTrailerLooks(scene, root, trailer);
   return root;
 }
 
 }  // namespace
 
 void RegisterTruckTemplates(engine::Engine& engine, const VehicleCatalogue& catalogue) {
-  for (const VehicleData& vehicle : catalogue.vehicles) {
-    engine.RegisterTemplate(
-        vehicle.truck.templateName,
-        [truck = vehicle.truck](Scene& scene) -> GameObject& { return BuildTruck(scene, truck); });
+  for (std::size_t index = 0; index < catalogue.vehicles.size(); ++index) {
+    const TruckData& truck = catalogue.vehicles[index].truck;
+    engine.RegisterTemplate(truck.templateName,
+                            [truck, index = static_cast<int>(index)](Scene& scene) -> GameObject& {
+                              GameObject& root = BuildTruck(scene, truck);
+                              AddGarageLooks(scene, root, truck, index);
+                              return root;
+                            });
   }
   engine.RegisterTemplate(catalogue.trailer.templateName,
                           [trailer = catalogue.trailer](Scene& scene) -> GameObject& {

@@ -15,8 +15,9 @@ namespace busdrive::scenes {
 /// the brake and reverse lights, the cab's "Steering Wheel", the part mounts
 /// "Exhaust Mount", "Guard Mount", "Horn Mount" and "Roof Mount", the body
 /// drawn in its named material, and the sound sources "Horn", "Backing Up" and
-/// "Crash Sound". The trailer's root is tagged "Trailer" and carries its body
-/// collider and rigid body, its wheels and a "Hitch" point.
+/// "Crash Sound", and the garage's parts, paint and upgrade loader
+/// (AddGarageLooks, as vehicle index i of the catalogue). The trailer's root is tagged "Trailer"
+/// and carries its body collider and rigid body, its wheels and a "Hitch" point.
 void RegisterTruckTemplates(engine::Engine& engine, const VehicleCatalogue& catalogue);
 
 }  // namespace busdrive::scenes

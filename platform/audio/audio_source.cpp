@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -11,8 +12,15 @@ namespace engine {
 namespace {
 
 constexpr float kMaxPitch = 3.0f;
+constexpr float kMinDistance = 0.01f;
 // The scaled clock sums float frame times: allow for its rounding at a clip's end.
 constexpr double kEndTolerance = 1e-5;
+
+// Main thread only, like every source.
+std::uint64_t NextVoiceId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
 }  // namespace
 
@@ -37,12 +45,33 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::SetSpatialBlend(float blend) { spatialBlend_ = std::clamp(blend, 0.0f, 1.0f); }
 
+void AudioSource::SetIgnoresTimeScale(bool ignores) {
+  if (ignores == ignoresTimeScale_) return;
+  Settle();
+  ignoresTimeScale_ = ignores;
+  anchor_ = Now();
+}
+
+void AudioSource::SetMinDistance(float metres) {
+  minDistance_ = std::isfinite(metres) ? std::max(metres, kMinDistance) : 1.0f;
+  maxDistance_ = std::max(maxDistance_, minDistance_);
+}
+
+void AudioSource::SetMaxDistance(float metres) {
+  maxDistance_ = std::isfinite(metres) ? std::max(metres, minDistance_) : minDistance_;
+}
+
+float AudioSource::playbackRate() const {
+  if (ignoresTimeScale_) return pitch_;
+  return pitch_ * gameObject().scene()->engine().clock().timeScale;
+}
+
 void AudioSource::Play() {
   if (!CanPlay("Play")) return;
   Settle();
   paused_ = false;
   if (clip_) {
-    main_ = Voice{clip_, 0.0, 1.0f};
+    main_ = Voice{clip_, 0.0, 1.0f, NextVoiceId()};
   } else {
     main_.reset();
   }
@@ -71,7 +100,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   }
   if (!CanPlay("PlayOneShot")) return;
   Settle();
-  oneShots_.push_back(Voice{std::move(clip), 0.0, std::max(0.0f, volumeScale)});
+  oneShots_.push_back(Voice{std::move(clip), 0.0, std::max(0.0f, volumeScale), NextVoiceId()});
 }
 
 bool AudioSource::isPlaying() const {
@@ -95,23 +124,32 @@ std::vector<AudioVoice> AudioSource::voices() const {
   if (paused_) return sounding;
   const double now = Now();
   if (main_ && !Ended(*main_, now, loop_)) {
-    sounding.push_back({main_->clip, time(), volume_});
+    sounding.push_back({main_->clip, time(), volume_, loop_, main_->id});
   }
   for (const Voice& voice : oneShots_) {
     if (Ended(voice, now, false)) continue;
-    sounding.push_back(
-        {voice.clip, static_cast<float>(PositionAt(voice, now)), volume_ * voice.volumeScale});
+    sounding.push_back({voice.clip, static_cast<float>(PositionAt(voice, now)),
+                        volume_ * voice.volumeScale, false, voice.id});
   }
   return sounding;
 }
 
 void AudioSource::OnEnable() {
+  gameObject().scene()->engine().System<AudioSystem>().Add(*this);
   if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+  if (auto* system = gameObject().scene()->engine().FindSystem<AudioSystem>()) {
+    system->Remove(*this);
+  }
+}
 
-double AudioSource::Now() const { return gameObject().scene()->engine().clock().time; }
+double AudioSource::Now() const {
+  const Clock& clock = gameObject().scene()->engine().clock();
+  return ignoresTimeScale_ ? clock.unscaledTime : clock.time;
+}
 
 double AudioSource::PositionAt(const Voice& voice, double now) const {
   if (paused_) return voice.position;

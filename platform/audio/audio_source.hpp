@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,13 +17,24 @@ struct AudioVoice {
   float time = 0.0f;
   /// Source volume times the one-shot's scale.
   float volume = 1.0f;
+  /// Only the clip Play() started can loop.
+  bool loop = false;
+  /// Tells this sound from every other one: each Play and each one-shot gets
+  /// a new number.
+  std::uint64_t id = 0;
 };
 
 /// Plays clips at its object's position. State only: the front end mixes what
 /// `voices()` reports. Playback runs on scaled time (time scale 0 holds it) at
 /// `pitch` clip seconds per second, so a clip that does not loop ends after
-/// its length divided by the pitch. Disabling the source stops it; enabling it
-/// plays its clip when `playOnAwake` is set.
+/// its length divided by the pitch; a source that `ignoresTimeScale` (the
+/// interface's sounds, which must sound in a paused game) runs on unscaled
+/// time. Disabling the source stops it; enabling it plays its clip when
+/// `playOnAwake` is set.
+///
+/// Placed sounds fade with the distance to the listener (see AudioListener):
+/// full within `minDistance` metres, then as minDistance / distance, no
+/// quieter than at `maxDistance`.
 class AudioSource : public Component {
  public:
   [[nodiscard]] const std::shared_ptr<AudioClip>& clip() const { return clip_; }
@@ -44,6 +56,17 @@ class AudioSource : public Component {
   void SetMute(bool mute) { mute_ = mute; }
   [[nodiscard]] bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+  [[nodiscard]] bool ignoresTimeScale() const { return ignoresTimeScale_; }
+  /// Keeps what plays where it is now, then goes on on the other clock.
+  void SetIgnoresTimeScale(bool ignores);
+  /// Metres; at least 0.01, and maxDistance at least minDistance.
+  [[nodiscard]] float minDistance() const { return minDistance_; }
+  void SetMinDistance(float metres);
+  [[nodiscard]] float maxDistance() const { return maxDistance_; }
+  void SetMaxDistance(float metres);
+  /// Clip seconds a second of real time: the pitch, times the time scale
+  /// unless the source ignores it.
+  [[nodiscard]] float playbackRate() const;
 
   /// Plays the clip from its start (also after Pause). Refused, with a
   /// warning, while the source is not active and enabled; no clip plays nothing.
@@ -72,6 +95,7 @@ class AudioSource : public Component {
     std::shared_ptr<AudioClip> clip;
     double position = 0.0;  // clip seconds at anchor_
     float volumeScale = 1.0f;
+    std::uint64_t id = 0;
   };
 
   [[nodiscard]] double Now() const;
@@ -88,6 +112,9 @@ class AudioSource : public Component {
   float spatialBlend_ = 0.0f;
   bool mute_ = false;
   bool playOnAwake_ = true;
+  bool ignoresTimeScale_ = false;
+  float minDistance_ = 1.0f;
+  float maxDistance_ = 500.0f;
 
   std::optional<Voice> main_;  // started by Play()
   std::vector<Voice> oneShots_;

@@ -29,7 +29,7 @@ bool Component::CompareTag(std::string_view tag) const { return owner_->CompareT
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  owner_->scene()->engine().RefreshLive(*this);
+  engine().RefreshLive(*this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
@@ -38,14 +38,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
                     "' is inactive!");
     return {};
   }
-  Engine& engine = owner_->scene()->engine();
-  return engine.routines().Start(*this, std::move(routine), engine.clock().frameCount);
+  Engine& owner = engine();
+  return owner.routines().Start(*this, std::move(routine), owner.clock().frameCount);
 }
 
-void Component::StopCoroutine(RoutineHandle handle) {
-  owner_->scene()->engine().routines().Stop(*this, handle);
-}
+void Component::StopCoroutine(RoutineHandle handle) { engine().routines().Stop(*this, handle); }
 
-void Component::StopAllCoroutines() { owner_->scene()->engine().routines().StopAll(*this); }
+void Component::StopAllCoroutines() { engine().routines().StopAll(*this); }
 
 }  // namespace engine

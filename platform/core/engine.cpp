@@ -17,6 +17,8 @@ Engine* currentEngine = nullptr;
 constexpr double kStepTolerance = 1e-9;
 // Frames an asynchronous load takes before it activates.
 constexpr int kAsyncLoadFrames = 4;
+// Orders the heap of pending starts so the earliest created is on top.
+constexpr auto kCreatedLater = [](const auto& a, const auto& b) { return a.order > b.order; };
 
 class SceneLoadOperation : public AsyncOperation {
  public:
@@ -37,12 +39,13 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+  // Checked first: teardown callbacks reach the current engine.
+  ENGINE_ASSERT(currentEngine == this, "engines must be destroyed newest first");
   // Objects first (their OnDisable may still use systems), then systems.
   for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
     for (GameObject* root : scene->GetRootGameObjects()) KillObject(*root);
   }
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
+  ClearGraveyard();
   activeScene_.reset();
   keptScene_.reset();
   systemIndex_.clear();
@@ -51,7 +54,6 @@ Engine::~Engine() {
 }
 
 void Engine::Unlink() {
-  ENGINE_ASSERT(currentEngine == this, "engines must be destroyed newest first");
   // Out of order, the newer engine inherits this one's predecessor.
   for (Engine** link = &currentEngine; *link; link = &(*link)->previous_) {
     if (*link == this) {
@@ -87,11 +89,11 @@ void Engine::Tick(float deltaTime) {
   RunFixedSteps(clock.deltaTime);
 
   RunStarts();
-  ForEachStarted([](Component& component) { component.Update(); });
+  RunPass(updaters_, [](Component& component) { component.Update(); });
 
   routines_.ResumeFrameWaits(clock.frameCount, clock.time, clock.unscaledTime);
 
-  ForEachStarted([](Component& component) { component.LateUpdate(); });
+  RunPass(lateUpdaters_, [](Component& component) { component.LateUpdate(); });
   ForEachSystem([&](EngineSystem& system) { system.LateUpdate(clock.deltaTime); });
 
   ForEachSystem([&](EngineSystem& system) { system.Render(); });
@@ -100,8 +102,7 @@ void Engine::Tick(float deltaTime) {
 
   ProcessDestroys();
   ProcessSceneLoad();
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
+  ClearGraveyard();
   CompactLists();
   ForEachSystem([&](EngineSystem& system) { system.EndFrame(); });
   inFrame_ = false;
@@ -117,7 +118,7 @@ void Engine::RunFixedSteps(float scaledDelta) {
     clock.fixedTime += Time::kFixedDeltaTime;
     ++steps;
     clock.inFixedStep = true;
-    ForEachStarted([](Component& component) { component.FixedUpdate(); });
+    RunPass(fixedUpdaters_, [](Component& component) { component.FixedUpdate(); });
     ForEachSystem([&](EngineSystem& system) { system.FixedStep(Time::kFixedDeltaTime); });
     clock.inFixedStep = false;
   }
@@ -127,13 +128,39 @@ void Engine::RunFixedSteps(float scaledDelta) {
   }
 }
 
+void Engine::QueueStart(Component& component) {
+  if (component.startQueued_) return;
+  component.startQueued_ = true;
+  pendingStarts_.push_back({component.order_, Ref<Component>(component)});
+  std::push_heap(pendingStarts_.begin(), pendingStarts_.end(), kCreatedLater);
+}
+
 void Engine::RunStarts() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if (!component || !component->live_ || component->started_) continue;
+  // One walk in creation order, as over the list of all components: those
+  // created during the walk, and those enabled behind it, wait for the next.
+  const std::uint64_t createdBefore = nextOrder_;
+  std::uint64_t reached = 0;
+  std::vector<PendingStart> behind;
+  while (!pendingStarts_.empty() && pendingStarts_.front().order < createdBefore) {
+    std::pop_heap(pendingStarts_.begin(), pendingStarts_.end(), kCreatedLater);
+    PendingStart next = std::move(pendingStarts_.back());
+    pendingStarts_.pop_back();
+    Component* component = next.component.get();
+    if (!component) continue;
+    if (next.order <= reached) {
+      behind.push_back(std::move(next));
+      continue;
+    }
+    reached = next.order;
+    component->startQueued_ = false;
+    // Disabled again since: it queues anew when it is next enabled.
+    if (!component->live_ || component->started_) continue;
     component->started_ = true;
     component->Start();
+  }
+  for (PendingStart& waiting : behind) {
+    pendingStarts_.push_back(std::move(waiting));
+    std::push_heap(pendingStarts_.begin(), pendingStarts_.end(), kCreatedLater);
   }
 }
 
@@ -145,11 +172,11 @@ void Engine::ForEachSystem(Callback callback) {
 }
 
 template <class Callback>
-void Engine::ForEachStarted(Callback callback) {
+void Engine::RunPass(const detail::ComponentList& list, Callback callback) {
   // Components added during the pass start next time; removed ones read null.
-  const std::size_t count = components_.size();
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+    Component* component = list[i];
     if (component && component->live_ && component->started_) callback(*component);
   }
 }
@@ -176,8 +203,10 @@ void Engine::OnTagChanged(GameObject& object, const std::string& oldTag) {
 void Engine::OnComponentAdded(Component& component) {
   component.engine_ = this;
   component.order_ = nextOrder_++;
-  component.listIndex_ = components_.size();
-  components_.push_back(&component);
+  components_.Add(component);
+  if (component.frameHooks_ & detail::kFixedUpdateHook) fixedUpdaters_.Add(component);
+  if (component.frameHooks_ & detail::kUpdateHook) updaters_.Add(component);
+  if (component.frameHooks_ & detail::kLateUpdateHook) lateUpdaters_.Add(component);
   if (buildDepth_ > 0) {
     awakeQueue_.emplace_back(&component);
   } else {
@@ -210,6 +239,7 @@ void Engine::SetLive(Component& component, bool live) {
   if (component.live_ == live) return;
   component.live_ = live;
   if (live) {
+    if (!component.started_) QueueStart(component);
     component.OnEnable();
   } else {
     component.OnDisable();
@@ -274,9 +304,8 @@ void Engine::KillComponent(Component& component) {
   if (component.awake_) component.OnDestroy();
   if (component.destroyed()) return;  // OnDestroy destroyed it already
   component.ReleaseHandle();
-  if (component.listIndex_ < components_.size() &&
-      components_[component.listIndex_] == &component) {
-    components_[component.listIndex_] = nullptr;
+  for (detail::ComponentList* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    list->Remove(component);
   }
   listsDirty_ = true;
   auto& owned = component.owner_->components_;
@@ -333,11 +362,18 @@ void Engine::ProcessDestroys() {
   }
 }
 
+void Engine::ClearGraveyard() {
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+  graveyardScenes_.clear();
+}
+
 void Engine::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
-  std::erase(components_, nullptr);
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
+  for (detail::ComponentList* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    list->Compact();
+  }
   for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
     std::erase(scene->objects_, nullptr);
     for (std::size_t i = 0; i < scene->objects_.size(); ++i) {
@@ -410,10 +446,13 @@ void Engine::ProcessSceneLoad() {
 void Engine::LoadSceneNow(const std::string& name) {
   std::unique_ptr<Scene> old = std::exchange(activeScene_, std::make_unique<Scene>(*this, name));
   for (GameObject* root : old->GetRootGameObjects()) KillObject(*root);
-  graveyardComponents_.clear();
-  graveyardObjects_.clear();
-  old.reset();
-  CompactLists();
+  graveyardScenes_.push_back(std::move(old));
+  // Outside a frame a notification may be running one of the dead: its
+  // memory and the list it is walking stay until the walk ends.
+  if (notifying_ == 0) {
+    ClearGraveyard();
+    CompactLists();
+  }
   Scene& scene = *activeScene_;
   // `name` may have been the old scene's own name, gone with it.
   const SceneBuilder& builder = sceneBuilders_.at(scene.name());
@@ -499,22 +538,24 @@ GameObject* Engine::Find(std::string_view name) const {
   return nullptr;
 }
 
-void Engine::SendApplicationPause(bool paused) {
+template <class Callback>
+void Engine::Notify(Callback callback) {
+  ++notifying_;
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (Component* component = components_[i]; component && component->live_) {
-      component->OnApplicationPause(paused);
+      callback(*component);
     }
   }
+  --notifying_;
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  Notify([paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationQuit() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = components_[i]; component && component->live_) {
-      component->OnApplicationQuit();
-    }
-  }
+  Notify([](Component& component) { component.OnApplicationQuit(); });
 }
 
 }  // namespace engine

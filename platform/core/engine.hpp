@@ -103,7 +103,7 @@ class Engine {
   /// Components of a type on objects of the loaded scenes, in creation order.
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* component : components_) {
+    for (Component* component : components_.entries()) {
       if (!component || component->destroyed()) continue;
       auto* typed = dynamic_cast<T*>(component);
       if (typed && (includeInactive || component->isActiveAndEnabled())) return typed;
@@ -113,7 +113,7 @@ class Engine {
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;
-    for (Component* component : components_) {
+    for (Component* component : components_.entries()) {
       if (!component || component->destroyed()) continue;
       auto* typed = dynamic_cast<T*>(component);
       if (typed && (includeInactive || component->isActiveAndEnabled())) found.push_back(typed);
@@ -158,6 +158,10 @@ class Engine {
     HandleId target;
     double time;
   };
+  struct PendingStart {
+    std::uint64_t order;
+    Ref<Component> component;
+  };
 
   // Called by GameObject / Component.
   void OnObjectCreated(GameObject& object);
@@ -169,18 +173,22 @@ class Engine {
   void Unlink();
   /// Handing another engine's object in is a programmer error.
   [[nodiscard]] bool Owns(const Object& object) const;
+  void QueueStart(Component& component);
   void RunStarts();
   void RunFixedSteps(float scaledDelta);
   template <class Callback>
-  void ForEachStarted(Callback callback);
+  void RunPass(const detail::ComponentList& list, Callback callback);
   template <class Callback>
   void ForEachSystem(Callback callback);
+  template <class Callback>
+  void Notify(Callback callback);
   void ProcessDestroys();
   void ProcessSceneLoad();
   void LoadSceneNow(const std::string& name);
   void KillObject(GameObject& object);
   void KillComponent(Component& component);
   void FlushAwakeQueue();
+  void ClearGraveyard();
   void CompactLists();
 
   Clock clock_;
@@ -194,7 +202,14 @@ class Engine {
   std::vector<PendingLoad> pendingLoads_;
 
   std::uint64_t nextOrder_ = 1;
-  std::vector<Component*> components_;  // creation order; null once dead
+  // Creation order, null once dead: every component, and those of types with
+  // each per-frame callback.
+  detail::ComponentList components_{detail::ComponentListKind::All};
+  detail::ComponentList fixedUpdaters_{detail::ComponentListKind::FixedUpdate};
+  detail::ComponentList updaters_{detail::ComponentListKind::Update};
+  detail::ComponentList lateUpdaters_{detail::ComponentListKind::LateUpdate};
+  // Enabled components not yet started: a heap, the earliest created on top.
+  std::vector<PendingStart> pendingStarts_;
   std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> awakeQueue_;
@@ -203,6 +218,8 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
+  std::vector<std::unique_ptr<Scene>> graveyardScenes_;
+  int notifying_ = 0;  // application notifications running
   bool listsDirty_ = false;
 
   detail::RoutineScheduler routines_;

@@ -108,7 +108,19 @@ class Event {
       if (raising == 0) Compact();
     }
     void Compact() {
-      std::erase_if(entries, [](const auto& entry) { return entry->id == 0; });
+      // Dropping a listener may disconnect another (its capture owned the
+      // connection): take the dead out first, destroy them once the list is whole.
+      std::vector<std::unique_ptr<Entry>> dead;
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]->id == 0) {
+          dead.push_back(std::move(entries[i]));
+        } else {
+          if (kept != i) entries[kept] = std::move(entries[i]);
+          ++kept;
+        }
+      }
+      entries.resize(kept);
     }
   };
   std::shared_ptr<Slots> slots_;

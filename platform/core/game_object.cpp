@@ -17,7 +17,7 @@ GameObject& GameObject::Create(std::string name) {
 void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;
   std::string oldTag = std::exchange(tag_, std::move(tag));
-  scene_->engine().OnTagChanged(*this, oldTag);
+  engine().OnTagChanged(*this, oldTag);
 }
 
 void GameObject::SetActive(bool active) {
@@ -31,12 +31,12 @@ void GameObject::RefreshActive(bool parentActive) {
   const bool active = activeSelf_ && parentActive;
   if (active == activeInHierarchy_ || destroyed()) return;
   activeInHierarchy_ = active;
-  Engine& engine = scene_->engine();
+  Engine& owner = engine();
   // Callbacks may add or remove components and children: walk copies.
   std::vector<Ref<Component>> components;
   for (const auto& component : components_) components.emplace_back(component.get());
   for (const Ref<Component>& component : components) {
-    if (Component* live = component.get()) engine.RefreshLive(*live);
+    if (Component* live = component.get()) owner.RefreshLive(*live);
   }
   std::vector<Ref<GameObject>> children;
   for (Transform* child : transform_.children()) children.emplace_back(&child->gameObject());
@@ -50,11 +50,12 @@ void GameObject::OnParentChanged() {
   RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t frameHooks) {
   component->owner_ = this;
+  component->frameHooks_ = frameHooks;
   Component& attached = *component;
   components_.push_back(std::move(component));
-  scene_->engine().OnComponentAdded(attached);
+  engine().OnComponentAdded(attached);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {

@@ -50,11 +50,9 @@ class GameObject : public Object {
   requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    // A type that declares no override names the base's member here.
-    if constexpr (!std::is_same_v<decltype(&T::OnWillRenderObject), void (Component::*)()>) {
-      added.CountAsWillRenderReceiver();
-    }
-    Attach(std::move(component));
+    // Counted for the render system, which skips culling nobody would hear of.
+    if constexpr (!detail::InheritsOnWillRenderObject<T>) added.CountAsWillRenderReceiver();
+    Attach(std::move(component), detail::FrameHooksOf<T>());
     return added;
   }
 
@@ -119,7 +117,7 @@ class GameObject : public Object {
   friend class Engine;
   GameObject(Scene& scene, std::string name, std::uint64_t order);
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t frameHooks);
   void OnParentChanged();
   void RefreshActive(bool parentActive);
   template <class T>

@@ -87,6 +87,17 @@ void Rigidbody::SetDrag(float drag) {
   if (body_) ApplyDamping();
 }
 
+void Rigidbody::SetFreezeRotation(bool freeze) {
+  freezeRotation_ = freeze;
+  if (freeze) pendingAngularVelocity_ = Vector3(0.0f);
+  if (body_) ApplyFreezeRotation();
+}
+
+void Rigidbody::ApplyFreezeRotation() {
+  body_->setAngularFactor(freezeRotation_ ? 0.0f : 1.0f);
+  if (freezeRotation_) body_->setAngularVelocity(btVector3(0, 0, 0));
+}
+
 void Rigidbody::SetAngularDrag(float angularDrag) {
   angularDrag_ = std::max(angularDrag, 0.0f);
   if (body_) ApplyDamping();
@@ -181,6 +192,7 @@ void Rigidbody::EnsureInWorld(detail::PhysicsCore& core) {
     body_->setAngularVelocity(detail::ToBullet(pendingAngularVelocity_));
   }
   ApplyDamping();
+  ApplyFreezeRotation();
   inWorld_ = true;
   RebuildShape();  // also puts the body where its transform is
   namespace group = detail::group;

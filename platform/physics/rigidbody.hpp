@@ -59,6 +59,10 @@ class Rigidbody final : public Component {
   /// The same for the angular velocity; 0.05 by default.
   [[nodiscard]] float angularDrag() const { return angularDrag_; }
   void SetAngularDrag(float angularDrag);
+  /// Frozen, forces and contacts no longer turn the body (its angular
+  /// velocity becomes zero); it still moves along.
+  [[nodiscard]] bool freezeRotation() const { return freezeRotation_; }
+  void SetFreezeRotation(bool freeze);
   [[nodiscard]] RigidbodyInterpolation interpolation() const { return interpolation_; }
   void SetInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
 
@@ -112,6 +116,7 @@ class Rigidbody final : public Component {
   void RebuildShape();
   void ApplyMassAndFlags();
   void ApplyDamping();
+  void ApplyFreezeRotation();
   /// World pose of the centre-of-mass frame for an object pose.
   [[nodiscard]] detail::Pose BodyPoseFor(const detail::Pose& objectPose) const;
   [[nodiscard]] detail::Pose ObjectPose() const;
@@ -125,6 +130,7 @@ class Rigidbody final : public Component {
   bool isKinematic_ = false;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
+  bool freezeRotation_ = false;
   RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   std::optional<Vector3> explicitCenterOfMass_;
   Vector3 centerOfMass_{0.0f};  // in use, object-local

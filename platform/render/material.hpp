@@ -27,6 +27,8 @@ class Material {
  public:
   static constexpr std::string_view kColor = "_Color";
   static constexpr std::string_view kMainTexture = "_MainTex";
+  /// Light a surface gives off itself, drawn unshaded (absent: black, none).
+  static constexpr std::string_view kEmissionColor = "_EmissionColor";
 
   explicit Material(std::string name = "Material");
 

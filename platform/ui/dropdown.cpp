@@ -55,6 +55,7 @@ void Dropdown::Show() {
 
 void Dropdown::OnPointerClick(const PointerEventData& /*eventData*/) {
   if (!IsInteractable()) return;
+  AnyClicked.Invoke(*this);
   if (expanded_) {
     Hide();
   } else {

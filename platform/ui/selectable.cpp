@@ -11,7 +11,9 @@ void Selectable::OnPointerDown(const PointerEventData& /*eventData*/) {
 }
 
 void Button::OnPointerClick(const PointerEventData& /*eventData*/) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  AnyClicked.Invoke(*this);
+  onClick.Invoke();
 }
 
 void Toggle::SetIsOn(bool on) {
@@ -21,7 +23,9 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::OnPointerClick(const PointerEventData& /*eventData*/) {
-  if (IsInteractable()) SetIsOn(!isOn_);
+  if (!IsInteractable()) return;
+  AnyClicked.Invoke(*this);
+  SetIsOn(!isOn_);
 }
 
 }  // namespace engine

@@ -21,6 +21,10 @@ class Selectable : public Component,
 
   /// Makes this object the selected one when it is interactable.
   void OnPointerDown(const PointerEventData& eventData) override;
+
+  /// Raised by every click that counts on any control (a button, a switch, a
+  /// choice list), before the control acts: the interface's click sound.
+  static inline Event<Selectable&> AnyClicked;
   void OnSelect() override {}
   void OnDeselect() override {}
 

@@ -54,7 +54,8 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
     Entry entry{renderer->mesh(),
                 material ? material->mainTexture() : TextureBinding{},
                 glm::determinant(glm::mat3{model}) < 0.0f,
-                {model, material ? material->color() : Color::white()},
+                {model, material ? material->color() : Color::white(),
+                 material ? material->GetColor(Material::kEmissionColor) : Color::black()},
                 glm::distance(eye, renderer->bounds().center)};
     (entry.instance.color.a < kOpaqueAlpha ? blended : opaque).push_back(std::move(entry));
   }

@@ -15,6 +15,9 @@ class MeshRenderer;
 struct MeshInstance {
   Matrix4x4 localToWorld{1.0f};
   Color color = Color::white();
+  /// Light the surface gives off itself (the material's "_EmissionColor"),
+  /// added after lighting and shadow: a lit lamp reads bright in the shade too.
+  Color emission = Color::black();
 };
 
 /// Renderers drawn by one instanced call: the same mesh, main texture and

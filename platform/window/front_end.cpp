@@ -4,8 +4,10 @@
 
 #include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
+#include "platform/core/debug_log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/window/audio_gather.hpp"
 
 namespace engine {
 
@@ -17,6 +19,9 @@ FrontEnd::FrontEnd(Engine& engine, GameWindow& window, const std::filesystem::pa
       input_(engine.System<InputState>()) {
   engine.System<UIEventSystem>();
   Resize();
+  std::string reason;
+  audio_ = AudioDevice::Open("", reason);
+  if (!audio_) Debug::Log("Playing without sound (" + reason + ")");
 }
 
 FrontEnd::~FrontEnd() = default;
@@ -39,6 +44,7 @@ void FrontEnd::Frame(float deltaTime) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   engine_.Tick(deltaTime);
+  if (audio_) audio_->Publish(GatherSounds(engine_));
   ui_.Paint(window_.width(), window_.height(), engine_.clock().unscaledTime);
   textures_.Collect();
 }
@@ -76,14 +82,14 @@ void FrontEnd::Handle(const SDL_Event& event) {
       // An open choice list is a pop-up: its presses never reach the game.
       if (event.button.button == SDL_BUTTON_LEFT &&
           ui_.PressOpenList(ScreenPoint(event.button.x, event.button.y, window_.height()))) {
-        input_.SwallowPointer();
+        input_.SwallowPointer(event.button.which == SDL_TOUCH_MOUSEID);
         return;
       }
       break;
     default:
       break;
   }
-  input_.Handle(event, window_.height());
+  input_.Handle(event, window_.width(), window_.height());
 }
 
 void FrontEnd::Resize() {
@@ -91,6 +97,9 @@ void FrontEnd::Resize() {
                                               window_.fullscreen());
 }
 
-void FrontEnd::UpdatePause() { engine_.System<ApplicationState>().NotifyPause(paused()); }
+void FrontEnd::UpdatePause() {
+  if (audio_) audio_->SetPaused(paused());
+  engine_.System<ApplicationState>().NotifyPause(paused());
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/engine.hpp"
+#include "platform/window/audio_device.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/gpu_textures.hpp"
 #include "platform/window/scene_renderer.hpp"
@@ -17,6 +18,11 @@ namespace engine {
 /// input (and UI pointer events, through the UI event system it makes), its
 /// size the Screen's resolution; each frame the engine's cameras draw the
 /// scene and the canvases draw over it.
+///
+/// Sound: after each frame the engine's audio sources go to SDL's audio
+/// device, which mixes them on its own thread; with no device (none
+/// installed, SDL_AUDIODRIVER=dummy in CI) the game plays silent, logged once.
+/// A paused window holds the sound.
 ///
 /// Application notifications: the window minimised or losing the focus
 /// pauses (NotifyPause(true), which saves the preference store), coming back
@@ -56,6 +62,7 @@ class FrontEnd {
   SceneRenderer scene_;
   UiPainter ui_;
   WindowInput input_;
+  std::unique_ptr<AudioDevice> audio_;
   bool minimised_ = false;
   bool focused_ = true;
 };

@@ -1,5 +1,6 @@
 #include "platform/window/scene_renderer.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -15,6 +16,7 @@
 #include "platform/window/draw_distance.hpp"
 #include "platform/window/gpu_textures.hpp"
 #include "platform/window/mesh_geometry.hpp"
+#include "platform/window/sky_gradient.hpp"
 
 namespace engine {
 namespace {
@@ -25,10 +27,13 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProjection;
+out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vEmission;
 void main() {
   // Cofactors turn normals as the inverse transpose does, and stay finite
   // for a scale of zero; the determinant's sign keeps mirrored ones outward.
@@ -37,38 +42,88 @@ void main() {
   vNormal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
   vUv = aUv;
   vColor = aColor;
-  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+  vEmission = aEmission.rgb;
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
 }
 )";
 
+// Sunlight reaches a point the shadow map's depth says the sun sees; the
+// lookup moves a little along the normal so a surface does not shade itself.
 constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vEmission;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uSunViewProjection;
+uniform float uShadowStrength;
+uniform float uShadowOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
   vec3 normal = normalize(vNormal);
   float diffuse = max(dot(normal, -uLightDirection), 0.0);
+  float sunlit = 1.0;
+  if (uShadowStrength > 0.0 && diffuse > 0.0) {
+    vec4 sun = uSunViewProjection * vec4(vWorld + normal * uShadowOffset, 1.0);
+    vec3 place = sun.xyz / sun.w * 0.5 + 0.5;
+    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, place));
+  }
   vec4 base = texture(uTexture, vUv) * vColor;
-  fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * sunlit) + vEmission;
+  float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, fog * fog), base.a);
 }
 )";
 
 // Light from the sky that reaches faces turned away from the sun.
 constexpr float kAmbient = 0.45f;
+// How much of the sun a shadow takes away.
+constexpr float kShadowStrength = 0.85f;
+// The square the sun's shadows cover, metres from its middle to its sides;
+// its middle lies this share of it ahead of the eye.
+constexpr float kShadowHalfExtent = 45.0f;
+constexpr float kShadowLead = 0.6f;
+// Distance fog of a camera clearing to the sky: from its start it grows
+// until the town's far edge melts into the horizon.
+constexpr float kFogStart = 70.0f;
+constexpr float kFogEnd = 330.0f;
 constexpr GLuint kInstanceModelAttribute = 3;
 constexpr GLuint kInstanceColorAttribute = 7;
+constexpr GLuint kInstanceEmissionAttribute = 8;
+constexpr GLint kShadowTextureUnit = 1;
 
-struct InstanceVertex {
-  float model[16];
-  float color[4];
-};
+void CopyColor(const Color& color, float (&to)[4]) {
+  to[0] = color.r;
+  to[1] = color.g;
+  to[2] = color.b;
+  to[3] = color.a;
+}
 
 }  // namespace
+
+void SceneRenderer::PointInstances(std::size_t first) {
+  const std::size_t base = first * sizeof(InstanceVertex);
+  const auto attribute = [base](GLuint index, std::size_t offset) {
+    glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceVertex),
+                          reinterpret_cast<const void*>(base + offset));
+  };
+  for (GLuint column = 0; column < 4; ++column) {
+    attribute(kInstanceModelAttribute + column,
+              offsetof(InstanceVertex, model) + column * 4 * sizeof(float));
+  }
+  attribute(kInstanceColorAttribute, offsetof(InstanceVertex, color));
+  attribute(kInstanceEmissionAttribute, offsetof(InstanceVertex, emission));
+}
 
 SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
     : engine_(engine), textures_(textures), instances_(gl::MakeBuffer()) {
@@ -78,11 +133,15 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
     Debug::LogError("SceneRenderer: the mesh shader does not build: " + error);
     return;
   }
-  uniforms_ = {glGetUniformLocation(program_.get(), "uViewProjection"),
-               glGetUniformLocation(program_.get(), "uLightDirection"),
-               glGetUniformLocation(program_.get(), "uLightColor"),
-               glGetUniformLocation(program_.get(), "uAmbient"),
-               glGetUniformLocation(program_.get(), "uTexture")};
+  const auto location = [this](const char* name) {
+    return glGetUniformLocation(program_.get(), name);
+  };
+  uniforms_ = {location("uViewProjection"),    location("uLightDirection"),
+               location("uLightColor"),        location("uAmbient"),
+               location("uTexture"),           location("uShadowMap"),
+               location("uSunViewProjection"), location("uShadowStrength"),
+               location("uShadowOffset"),      location("uEye"),
+               location("uFogColor"),          location("uFogRange")};
 
   for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
     const MeshGeometry geometry = BuildMeshGeometry(static_cast<MeshKind>(kind));
@@ -109,19 +168,13 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
     vertexAttribute(1, 3, offsetof(MeshVertex, normal));
     vertexAttribute(2, 2, offsetof(MeshVertex, uv));
 
-    // Every mesh reads its instances from the one stream buffer.
+    // Every mesh reads its instances from the one stream buffer, each draw from its own part.
     glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
-    const auto instanceAttribute = [](GLuint index, std::size_t offset) {
+    for (GLuint index = kInstanceModelAttribute; index <= kInstanceEmissionAttribute; ++index) {
       glEnableVertexAttribArray(index);
-      glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceVertex),
-                            reinterpret_cast<const void*>(offset));
       glVertexAttribDivisor(index, 1);
-    };
-    for (GLuint column = 0; column < 4; ++column) {
-      instanceAttribute(kInstanceModelAttribute + column,
-                        offsetof(InstanceVertex, model) + column * 4 * sizeof(float));
     }
-    instanceAttribute(kInstanceColorAttribute, offsetof(InstanceVertex, color));
+    PointInstances(0);
   }
   glBindVertexArray(0);
 
@@ -141,36 +194,55 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
     KeepWithinDrawDistance(renderers, camera.transform().position(), quality.level().drawDistance);
   }
   const std::vector<MeshRenderer*> mirrors = MirrorPass::TakeMirrors(renderers);
+  const std::vector<engine::DrawBatch> batches =
+      BuildDrawBatches(renderers, camera.transform().position());
+  UploadInstances(batches);
+  const Light* sun = Sun();
+  // Only the view on the screen gets shadows; mirrors and maps draw without.
+  const bool shadowed = sun && !camera.targetTexture() && DrawShadows(camera, *sun, batches);
+
   if (const auto& target = camera.targetTexture()) {
     glBindFramebuffer(GL_FRAMEBUFFER, textures_.Target(target).framebuffer.get());
   } else if (!postProcess_.Begin(camera, quality, camera.pixelWidth(), camera.pixelHeight())) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
-  Clear(camera);
-
   const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const bool sky = Clear(camera, viewProjection);
+
   const bool invert = engine_.System<RenderSystem>().invertCulling();
   mirrors_.Draw(mirrors, viewProjection, textures_, invert);
   glUseProgram(program_.get());
   glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(uniforms_.texture, 0);
-  SetLight();
+  glUniform1i(uniforms_.shadowMap, kShadowTextureUnit);
+  glUniform1f(uniforms_.shadowStrength, shadowed ? kShadowStrength : 0.0f);
+  glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
+  const Vector3 eye = camera.transform().position();
+  glUniform3f(uniforms_.eye, eye.x, eye.y, eye.z);
+  SetFog(camera, sky);
+  SetLight(sun);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   bool blending = false;
-  for (const engine::DrawBatch& batch :
-       BuildDrawBatches(renderers, camera.transform().position())) {
+  std::size_t first = 0;
+  for (const engine::DrawBatch& batch : batches) {
     if (batch.transparent && !blending) {
       blending = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    DrawBatch(batch, invert);
+    // The camera's view flips z, so outward triangles reach the screen clockwise;
+    // a mirroring model matrix and a mirror's render flip them once more each.
+    glFrontFace((batch.mirrored != invert) ? GL_CCW : GL_CW);
+    glBindTexture(GL_TEXTURE_2D, textures_.Resolve(batch.texture));
+    DrawInstances(batch, first);
+    first += batch.instances.size();
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -181,14 +253,47 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::Clear(Camera& camera) {
+bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
+                                const std::vector<engine::DrawBatch>& batches) {
+  shadowMap_.SetSize(ShadowResolution(engine_.FindSystem<QualityState>()));
+  if (!shadowMap_.enabled()) return false;
+  // The square of shadows lies ahead of the eye, where the view meets the ground.
+  const Vector3 eye = camera.transform().position();
+  Vector3 ahead = camera.transform().forward();
+  ahead.y = 0.0f;
+  const float flat = glm::length(ahead);
+  Vector3 focus{eye.x, 0.0f, eye.z};
+  if (flat > 1e-3f) focus += ahead / flat * (kShadowHalfExtent * kShadowLead);
+  sunViewProjection_ =
+      SunViewProjection(sun.transform().forward(), focus, kShadowHalfExtent, shadowMap_.size());
+
+  shadowMap_.BeginCasters(sunViewProjection_);
+  std::size_t first = 0;
+  for (const engine::DrawBatch& batch : batches) {
+    // See-through things let the sun through.
+    if (!batch.transparent) DrawInstances(batch, first);
+    first += batch.instances.size();
+  }
+  shadowMap_.EndCasters();
+  glUseProgram(program_.get());
+  glUniformMatrix4fv(uniforms_.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
+  // About one and a half texels of the map, in metres.
+  glUniform1f(uniforms_.shadowOffset,
+              3.0f * kShadowHalfExtent / static_cast<float>(shadowMap_.size()));
+  return true;
+}
+
+bool SceneRenderer::Clear(Camera& camera, const Matrix4x4& viewProjection) {
   Color color = camera.backgroundColor();
   GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+  bool sky = false;
   switch (camera.clearFlags()) {
     case CameraClearFlags::Skybox: {
-      const Skybox* sky = camera.GetComponent<Skybox>();
-      color = sky && sky->isActiveAndEnabled() && sky->material() ? sky->material()->color()
-                                                                  : kDefaultSky;
+      const Skybox* box = camera.GetComponent<Skybox>();
+      skyColor_ = box && box->isActiveAndEnabled() && box->material() ? box->material()->color()
+                                                                      : kDefaultSky;
+      color = skyColor_;
+      sky = true;
       mask |= GL_COLOR_BUFFER_BIT;
       break;
     }
@@ -198,19 +303,39 @@ void SceneRenderer::Clear(Camera& camera) {
     case CameraClearFlags::Depth:
       break;
     case CameraClearFlags::Nothing:
-      return;
+      return false;
   }
   glClearColor(color.r, color.g, color.b, color.a);
   glDepthMask(GL_TRUE);
   glClear(mask);
+  if (sky && !camera.orthographic()) {
+    skyGradient_.Draw(glm::inverse(viewProjection), camera.transform().position(), skyColor_);
+  }
+  return sky;
 }
 
-void SceneRenderer::SetLight() {
+void SceneRenderer::SetFog(const Camera& camera, bool sky) {
+  // Only a perspective view into the sky fades into it; maps stay clear.
+  if (!sky || camera.orthographic()) {
+    glUniform2f(uniforms_.fogRange, 1e30f, 2e30f);
+    return;
+  }
+  const Color horizon = SkyColorsOf(skyColor_).horizon;
+  const float end = std::min(kFogEnd, camera.farClipPlane());
+  glUniform3f(uniforms_.fogColor, horizon.r, horizon.g, horizon.b);
+  glUniform2f(uniforms_.fogRange, std::min(kFogStart, end * 0.5f), end);
+}
+
+const Light* SceneRenderer::Sun() const {
   const Light* sun = nullptr;
   for (const Light* light : engine_.FindObjectsOfType<Light>()) {
     if (light->type() != LightType::Directional) continue;
     if (!sun || light->intensity() > sun->intensity()) sun = light;
   }
+  return sun;
+}
+
+void SceneRenderer::SetLight(const Light* sun) {
   if (!sun) {
     glUniform3f(uniforms_.ambient, 1.0f, 1.0f, 1.0f);
     glUniform3f(uniforms_.lightColor, 0.0f, 0.0f, 0.0f);
@@ -225,29 +350,29 @@ void SceneRenderer::SetLight() {
   glUniform3f(uniforms_.lightDirection, direction.x, direction.y, direction.z);
 }
 
-void SceneRenderer::DrawBatch(const engine::DrawBatch& batch, bool invertCulling) {
-  // The camera's view flips z, so outward triangles reach the screen clockwise;
-  // a mirroring model matrix and a mirror's render flip them once more each.
-  glFrontFace((batch.mirrored != invertCulling) ? GL_CCW : GL_CW);
-  glBindTexture(GL_TEXTURE_2D, textures_.Resolve(batch.texture));
-
-  std::vector<InstanceVertex> data(batch.instances.size());
-  for (std::size_t i = 0; i < batch.instances.size(); ++i) {
-    const MeshInstance& instance = batch.instances[i];
-    std::copy_n(glm::value_ptr(instance.localToWorld), 16, data[i].model);
-    const Color& color = instance.color;
-    data[i].color[0] = color.r;
-    data[i].color[1] = color.g;
-    data[i].color[2] = color.b;
-    data[i].color[3] = color.a;
+void SceneRenderer::UploadInstances(const std::vector<engine::DrawBatch>& batches) {
+  instanceData_.clear();
+  for (const engine::DrawBatch& batch : batches) {
+    for (const MeshInstance& instance : batch.instances) {
+      InstanceVertex& vertex = instanceData_.emplace_back();
+      std::copy_n(glm::value_ptr(instance.localToWorld), 16, vertex.model);
+      CopyColor(instance.color, vertex.color);
+      CopyColor(instance.emission, vertex.emission);
+    }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(InstanceVertex)),
-               data.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(instanceData_.size() * sizeof(InstanceVertex)),
+               instanceData_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::DrawInstances(const engine::DrawBatch& batch, std::size_t first) {
   const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
   glBindVertexArray(mesh.vertexArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+  PointInstances(first);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(data.size()));
+                          static_cast<GLsizei>(batch.instances.size()));
 }
 
 }  // namespace engine

@@ -10,23 +10,30 @@
 #include "platform/window/gl_resources.hpp"
 #include "platform/window/mirror_pass.hpp"
 #include "platform/window/post_process.hpp"
+#include "platform/window/shadow_map.hpp"
+#include "platform/window/sky_gradient.hpp"
 
 namespace engine {
 
 class Camera;
 class GpuTextures;
+class Light;
 class MeshRenderer;
 
 /// Draws the 3D view: every camera render of its engine (RenderSystem's
 /// `cameraRendered`) becomes instanced draws of what that camera saw, into the
 /// camera's render texture or else the window's framebuffer, lit by the
-/// brightest directional Light of the scene (flat colours without one). A
-/// camera clearing to the sky uses the material colour of a Skybox on its
-/// object, else `kDefaultSky`. Mirror surfaces draw with their reflection
-/// (MirrorPass); the main camera's effects and anti-aliasing go through
-/// PostProcess; a perspective camera draws only what lies within the quality
-/// level's draw distance. Needs the GL context current whenever the engine
-/// renders; it stops drawing when destroyed.
+/// brightest directional Light of the scene (flat colours without one), plus
+/// each material's "_EmissionColor". A camera clearing to the sky paints a
+/// gradient made from the material colour of a Skybox on its object (else
+/// `kDefaultSky`) and, seen in perspective, fades distant things into its
+/// horizon. The camera that draws to the screen gets the sun's shadows from
+/// what it sees, with a shadow map of the quality level's size (none at the
+/// lowest). Mirror surfaces draw with their reflection (MirrorPass); the
+/// main camera's effects and anti-aliasing go through PostProcess; a
+/// perspective camera draws only what lies within the quality level's draw
+/// distance. Needs the GL context current whenever the engine renders; it
+/// stops drawing when destroyed.
 class SceneRenderer {
  public:
   static constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1.0f};
@@ -55,19 +62,47 @@ class SceneRenderer {
     GLint lightColor = -1;
     GLint ambient = -1;
     GLint texture = -1;
+    GLint shadowMap = -1;
+    GLint sunViewProjection = -1;
+    GLint shadowStrength = -1;
+    GLint shadowOffset = -1;
+    GLint eye = -1;
+    GLint fogColor = -1;
+    GLint fogRange = -1;
+  };
+  struct InstanceVertex {
+    float model[16];
+    float color[4];
+    float emission[4];
   };
 
   void Draw(Camera& camera, const std::vector<MeshRenderer*>& seen);
-  void Clear(Camera& camera);
-  void SetLight();
-  void DrawBatch(const engine::DrawBatch& batch, bool invertCulling);
+  /// Fills the shadow map from the opaque batches; false when there is none.
+  bool DrawShadows(const Camera& camera, const Light& sun,
+                   const std::vector<engine::DrawBatch>& batches);
+  /// Clears as the camera asks; true when it cleared to the sky.
+  bool Clear(Camera& camera, const Matrix4x4& viewProjection);
+  void SetFog(const Camera& camera, bool sky);
+  [[nodiscard]] const Light* Sun() const;
+  void SetLight(const Light* sun);
+  /// Puts every batch's instances into the stream buffer, one after another.
+  void UploadInstances(const std::vector<engine::DrawBatch>& batches);
+  /// Draws the batch whose instances start at `first` in the stream buffer.
+  void DrawInstances(const engine::DrawBatch& batch, std::size_t first);
+  /// Points the bound vertex array's instance attributes at instance `first` on.
+  static void PointInstances(std::size_t first);
 
   Engine& engine_;
   GpuTextures& textures_;
   gl::Program program_;
   Uniforms uniforms_;
   gl::Buffer instances_;
+  std::vector<InstanceVertex> instanceData_;
   std::array<MeshBuffers, 5> meshes_;
+  ShadowMap shadowMap_;
+  Matrix4x4 sunViewProjection_{1.0f};
+  SkyGradient skyGradient_;
+  Color skyColor_ = kDefaultSky;
   MirrorPass mirrors_;
   PostProcess postProcess_;
   Connection rendered_;

@@ -8,9 +8,12 @@
 
 struct SDL_Window;
 struct SDL_ControllerAxisEvent;
+struct SDL_TouchFingerEvent;
 union SDL_Event;
 typedef void* SDL_GLContext;
 typedef std::int32_t SDL_Keycode;
 typedef std::int32_t SDL_JoystickID;
+typedef std::int64_t SDL_TouchID;
+typedef std::int64_t SDL_FingerID;
 // NOLINTNEXTLINE(bugprone-reserved-identifier): SDL's own name for the type
 typedef struct _SDL_GameController SDL_GameController;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,11 +105,19 @@ Vector2 ScreenPoint(int x, int y, int height) {
   return {static_cast<float>(x), static_cast<float>(height - 1 - y)};
 }
 
+Vector2 FingerPoint(float x, float y, int width, int height) {
+  const float right = static_cast<float>(std::max(width - 1, 0));
+  const float top = static_cast<float>(std::max(height - 1, 0));
+  // NaN, which a driver may send for a window of one pixel, reads as the edge.
+  const auto across = [](float value) { return value >= 0.0f ? std::min(value, 1.0f) : 0.0f; };
+  return {across(x) * right, top - across(y) * top};
+}
+
 WindowInput::~WindowInput() {
   for (const auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
 }
 
-void WindowInput::Handle(const SDL_Event& event, int height) {
+void WindowInput::Handle(const SDL_Event& event, int width, int height) {
   switch (event.type) {
     case SDL_KEYDOWN:
       // Editing keys repeat while held, as typing does; the keys themselves do not.
@@ -129,7 +138,9 @@ void WindowInput::Handle(const SDL_Event& event, int height) {
     case SDL_MOUSEMOTION: {
       const Vector2 point = ScreenPoint(event.motion.x, event.motion.y, height);
       input_.MoveMouse(point);
-      if (touching_) input_.MoveTouch(kMouseFinger, point);
+      if (touching_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+        input_.MoveTouch(kMouseFinger, point);
+      }
       break;
     }
     case SDL_MOUSEBUTTONDOWN: {
@@ -139,7 +150,7 @@ void WindowInput::Handle(const SDL_Event& event, int height) {
       input_.MoveMouse(point);
       input_.PressMouseButton(button);
       heldButtons_.insert(button);
-      if (button == 0 && !touching_) {
+      if (button == 0 && !touching_ && event.button.which != SDL_TOUCH_MOUSEID) {
         input_.BeginTouch(kMouseFinger, point);
         touching_ = true;
       }
@@ -166,6 +177,11 @@ void WindowInput::Handle(const SDL_Event& event, int height) {
           {static_cast<float>(event.wheel.x) * flip, static_cast<float>(event.wheel.y) * flip});
       break;
     }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      Finger(event.tfinger, width, height);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       Open(event.cdevice.which);
       break;
@@ -200,6 +216,48 @@ void WindowInput::ReleaseAll() {
   if (touching_) input_.CancelTouch(kMouseFinger);
   touching_ = false;
   swallowing_ = false;
+  for (const auto& [finger, id] : fingers_) input_.CancelTouch(id);
+  fingers_.clear();
+  swallowedFingers_.clear();
+  swallowNextFinger_ = false;
+}
+
+void WindowInput::SwallowPointer(bool fromFinger) {
+  swallowing_ = true;
+  // SDL sends the mouse press it makes from a finger before the finger's own.
+  swallowNextFinger_ = fromFinger;
+}
+
+void WindowInput::Finger(const SDL_TouchFingerEvent& event, int width, int height) {
+  if (event.touchId == SDL_MOUSE_TOUCHID) return;
+  const std::pair key{event.touchId, event.fingerId};
+  const Vector2 point = FingerPoint(event.x, event.y, width, height);
+  const auto found = fingers_.find(key);
+  if (event.type == SDL_FINGERDOWN) {
+    if (found != fingers_.end()) return;
+    if (swallowNextFinger_) {
+      swallowNextFinger_ = false;
+      swallowedFingers_.insert(key);
+      return;
+    }
+    int id = kMouseFinger + 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [id](const auto& entry) { return entry.second == id; })) {
+      ++id;
+    }
+    fingers_.emplace(key, id);
+    input_.BeginTouch(id, point);
+    return;
+  }
+  if (found == fingers_.end()) {
+    if (event.type == SDL_FINGERUP) swallowedFingers_.erase(key);
+    return;
+  }
+  input_.MoveTouch(found->second, point);
+  if (event.type == SDL_FINGERUP) {
+    input_.EndTouch(found->second);
+    fingers_.erase(found);
+  }
 }
 
 void WindowInput::Key(KeyCode key, bool down) {

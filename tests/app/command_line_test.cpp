@@ -98,7 +98,7 @@ const HelpCase kHelpCases[] = {
      {"play", "--help"},
      {"Usage: busdrive play [OPTIONS]", "--size WxH", "--screenshot FILE", "--frames N",
       "--save-dir DIR"}},
-    {"Validate", {"validate", "--help"}, {"Usage: busdrive validate [OPTIONS] [FILE]"}},
+    {"Validate", {"validate", "--help"}, {"Usage: busdrive validate [OPTIONS] [FILE...]"}},
     {"SaveDump", {"save", "dump", "--help"}, {"Usage: busdrive save dump", "--save-dir DIR"}},
 };
 
@@ -162,7 +162,7 @@ const UsageCase kUsageCases[] = {
      "busdrive save: unknown command \"frob\"; the commands are dump, check"},
     {"UnknownCommand",
      {"frob"},
-     "busdrive: unknown command \"frob\"; the commands are save, demo, play, validate"},
+     "busdrive: unknown command \"frob\"; the commands are save, demo, play, replay, validate"},
     {"MissingSaveCommand", {"save"}, "busdrive save: a command is needed: dump, check"},
     {"UnknownOption", {"--frob"}, "busdrive: The following argument was not expected: --frob"},
     {"CipherConfigThatIsAFolder",

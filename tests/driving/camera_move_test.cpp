@@ -2,6 +2,7 @@
 
 #include "driving/camera_move.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "tests/driving/driving_fixture.hpp"
 
@@ -63,6 +64,13 @@ TEST_F(CameraMoveTest, StartReadsItsAnglesThenTakesThePlayerAndTheNewYaw) {
   StepSeconds(0.2f);
   EXPECT_EQ(orbit->target.get(), player);
   EXPECT_EQ(orbit->x, -15.0f);
+}
+
+TEST_F(CameraMoveTest, ABodyOnTheCameraNoLongerTurns) {
+  auto& body = orbit->gameObject().AddComponent<engine::Rigidbody>();
+  orbit->canDrag = false;
+  Step();
+  EXPECT_TRUE(body.freezeRotation());
 }
 
 TEST_F(CameraMoveTest, GarageKeepsTheSceneTarget) {

@@ -151,6 +151,7 @@ class CameraSwitchersTest : public DrivingTest {
   }
   static std::vector<bool> Enabled(const std::vector<engine::Camera*>& cameras) {
     std::vector<bool> states;
+    states.reserve(cameras.size());
     for (const auto* camera : cameras) states.push_back(camera->enabled());
     return states;
   }

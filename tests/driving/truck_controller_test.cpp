@@ -123,7 +123,7 @@ class TruckAtSpeed : public DrivingTest {
   }
   /// Frames at `mph` for `seconds`, the velocity set before each.
   void Hold(float mph, float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds / kFrame + 0.5f); ++frame) {
+    for (long frame = 0; frame < std::lround(seconds / kFrame); ++frame) {
       truck.body->SetVelocity(VelocityForMph(mph));
       Step();
     }

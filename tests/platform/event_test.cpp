@@ -100,4 +100,17 @@ TEST(EventTest, ListenersMayChangeTheirEventFromInsideACall) {
   }
 }
 
+TEST(EventTest, ListenerWhoseCaptureOwnsAnotherConnectionMayBeDropped) {
+  engine::Event<> raised;
+  int calls = 0;
+  auto inner = std::make_shared<engine::Connection>(raised.Subscribe([&calls] { ++calls; }));
+  // Dropping the outer listener drops its capture, and that disconnects the inner one.
+  std::optional<engine::Connection> outer = raised.Subscribe([inner] {});
+  inner.reset();
+  outer.reset();
+  EXPECT_EQ(raised.listenerCount(), 0u);
+  raised.Invoke();
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace

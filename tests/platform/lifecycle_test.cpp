@@ -95,6 +95,67 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeFirstUpdateAndNotWhileDisabled) {
                                       "bus.Update", "bus.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, StartsFollowCreationOrderWhateverTheEnablingOrder) {
+  // A recorder that enables another one from its Start.
+  struct Enabler : Recorder {
+    using Recorder::Recorder;
+    Recorder* enables = nullptr;
+    void Start() override {
+      Recorder::Start();
+      if (enables) enables->SetEnabled(true);
+    }
+  };
+  struct Case {
+    const char* name;
+    bool enabledByAStart;  // else: enabled outside the frame, the later one first
+    bool earlierEnablesLater;
+    std::vector<std::string> frame;
+  };
+  const Case cases[] = {
+      {"enabled outside, later first",
+       false,
+       false,
+       {"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update"}},
+      {"enabled ahead of the walk",
+       true,
+       true,
+       {"a.Start", "b.OnEnable", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+        "b.Update"}},
+      {"enabled behind the walk",
+       true,
+       false,
+       {"b.Start", "a.OnEnable", "b.FixedUpdate", "a.Start", "a.Update", "b.Update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine world;
+    Enabler* a = nullptr;
+    Enabler* b = nullptr;
+    world.Build([&] {
+      a = &world.activeScene().CreateGameObject("a").AddComponent<Enabler>(journal, "a");
+      b = &world.activeScene().CreateGameObject("b").AddComponent<Enabler>(journal, "b");
+      if (c.enabledByAStart) {
+        Enabler& waiting = c.earlierEnablesLater ? *b : *a;
+        waiting.SetEnabled(false);
+        (c.earlierEnablesLater ? a : b)->enables = &waiting;
+      } else {
+        a->SetEnabled(false);
+        b->SetEnabled(false);
+      }
+    });
+    if (!c.enabledByAStart) {
+      b->SetEnabled(true);
+      a->SetEnabled(true);
+    }
+    a->recordUpdates = b->recordUpdates = true;
+    journal.Take();
+    world.Tick(kFrame);
+    std::vector<std::string> frame = journal.Take();
+    std::erase_if(frame, [](const std::string& line) { return line.ends_with("LateUpdate"); });
+    EXPECT_EQ(frame, c.frame);
+  }
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   struct Spawner : engine::Component {
     Journal* journal = nullptr;
@@ -306,6 +367,37 @@ TEST_F(LifecycleTest, ApplicationNotificationsReachLiveComponents) {
   engine.SendApplicationPause(true);
   engine.SendApplicationQuit();
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"on.Pause", "on.Quit"}));
+}
+
+TEST_F(LifecycleTest, NotificationThatLoadsASceneFinishesItsCallback) {
+  // Outside a frame a load happens at once and destroys the listener itself.
+  struct Loader : engine::Component {
+    std::string* seen = nullptr;
+    void OnApplicationPause(bool) override {
+      engine::SceneManager::LoadScene("Next");
+      *seen = name();  // memory lives until the frame ends
+    }
+    void OnApplicationQuit() override { OnApplicationPause(false); }
+  };
+  engine.RegisterScene("Next", [](engine::Scene&) {});
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "pause");
+    std::string seen;
+    for (const char* name : {"first", "second"}) {
+      Create(name).AddComponent<Loader>().seen = &seen;
+      Record(Create(std::string(name) + " recorder"), name);
+    }
+    journal.Take();
+    if (quit) {
+      engine.SendApplicationQuit();
+    } else {
+      engine.SendApplicationPause(true);
+    }
+    EXPECT_EQ(seen, "first");
+    EXPECT_EQ(journal.IndexOf("first.Pause"), -1) << "destroyed by the load before its turn";
+    EXPECT_EQ(engine.Find("first"), nullptr);
+    Step();
+  }
 }
 
 TEST_F(LifecycleTest, TemplatesBuildAtThePoseAndAwakeAfterBuilding) {

@@ -79,7 +79,11 @@ const ValidateCase kValidateCases[] = {
      "",
      0,
      {"scenes/data/day_scene.json: ok: 6 stop groups, 12 stops, 12 routes with 206 checkpoints, "
-      "5 levels, 7 endless levels, 2 bus templates"}},
+      "5 levels, 7 endless levels, 2 bus templates",
+      "scenes/data/vehicles.json: ok: 4 vehicles and a trailer",
+      "scenes/data/drift_scene.json: ok: a yard with 4 lanes",
+      "scenes/data/garage.json: ok: 4 exhausts, 4 guards, 4 horns, 4 roof items, 11 ring designs, "
+      "8 colours, 10 upgrade levels, 4 vehicles"}},
     {"SmallTown",
      "small_town.json",
      0,
@@ -90,6 +94,12 @@ const ValidateCase kValidateCases[] = {
      1,
      {"{}: stop group 2 \"North\": has 1 stop; a group needs at least two",
       "{}: level 1: coin reward below zero (-20)", "{}: 2 faults; the scene would load empty"}},
+    {"CatalogueWithShortGears",
+     "short_gears_vehicles.json",
+     1,
+     {"{}: vehicle 1 \"Hauler\", truck: \"gearsPower\" has 3 entries for 10 gears; each gear "
+      "needs one",
+      "{}: 1 fault; no vehicle would load"}},
     {"Malformed", "malformed.json", 1, {"{}: file: malformed JSON: parse error at line 5"}},
     {"Missing",
      "no_such_file.json",

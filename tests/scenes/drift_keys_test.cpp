@@ -7,6 +7,7 @@
 #include "platform/input/input.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "save/pref_keys.hpp"
+#include "scenes/drift_scene.hpp"
 #include "tests/scenes/drift_scene_fixture.hpp"
 
 namespace scene_tests {
@@ -23,6 +24,7 @@ class DriftKeysTest : public DriftSceneTest {
     Step();
     engine::GameObject& keys = engine().activeScene().CreateGameObject("Keys");
     keys.AddComponent<busdrive::TruckKeyControls>();
+    engine().DontDestroyOnLoad(keys);
   }
   engine::InputState& input() { return engine().System<engine::InputState>(); }
 };
@@ -58,6 +60,14 @@ TEST_F(DriftKeysTest, KeysCallTheOnScreenOperations) {
   input().PressKey(KeyCode::C);
   Step();
   EXPECT_EQ(Input().camManager->CameraID, 1);
+}
+
+TEST_F(DriftKeysTest, KeysFindTheTruckOfAReloadedScene) {
+  ASSERT_NO_FATAL_FAILURE(LoadWithKeys(1));
+  engine().LoadScene(busdrive::scenes::kDriftSceneName);
+  input().PressKey(KeyCode::W);
+  StepSeconds(0.5f);
+  EXPECT_EQ(Input().motorInput, 1.0f);
 }
 
 TEST_F(DriftKeysTest, TheStickTiltsInTheTiltScheme) {

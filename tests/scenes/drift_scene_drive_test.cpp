@@ -38,7 +38,8 @@ class DriftDriveTest : public DriftSceneTest {
     return pilot;
   }
   static TruckPose Bay() {
-    const auto& bay = busdrive::scenes::LoadBuiltInDriftScene().data->parkingBay.pose;
+    const auto load = busdrive::scenes::LoadBuiltInDriftScene();
+    const auto& bay = load.data->parkingBay.pose;
     return {bay.position, bay.heading};
   }
   static Vector2 Ground(const Vector3& point) { return {point.x, point.z}; }

@@ -100,6 +100,29 @@ TEST_F(DriftSceneTest, DraggingTheWheelSteersAndTheReverseButtonFlipsItsIndicato
   EXPECT_NE(before, Input().reverseOnSprite);
 }
 
+TEST_F(DriftSceneTest, TheMouseTurnsTheWheelAndHoldsThePedals) {
+  ASSERT_NO_FATAL_FAILURE(Load());
+  Step();
+  auto& input = engine().System<engine::InputState>();
+  const engine::Vector2 centre = Middle("Steering Wheel Control");
+  input.MoveMouse(centre + engine::Vector2{0.0f, 150.0f});
+  input.PressMouseButton(0);
+  Step();
+  input.MoveMouse(centre + engine::Vector2{-150.0f, 0.0f});
+  Step(2);
+  EXPECT_NEAR(Truck().steerInput, -90.0f / 200.0f, 0.01f) << "dragged anticlockwise";
+  input.ReleaseMouseButton(0);
+  Step();
+
+  input.MoveMouse(Middle("Brake"));
+  input.PressMouseButton(0);
+  Step(3);
+  EXPECT_TRUE(Truck().handBrake);
+  input.ReleaseMouseButton(0);
+  Step(2);
+  EXPECT_FALSE(Truck().handBrake);
+}
+
 TEST_F(DriftSceneTest, TheCameraButtonCyclesChaseCabAndOrbitCameras) {
   ASSERT_NO_FATAL_FAILURE(Load());
   Step();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,7 +106,7 @@ TEST_F(DaySceneWindowTest, DrivingViewShowsTheRoadTheBusAndTheClock) {
 TEST_F(DaySceneWindowTest, TheShopWindowReflectsTheBusBehindTheCamera) {
   OffscreenWindow view(engine());
   ASSERT_TRUE(view.open());
-  for (int frame = 0; frame < 600 && !engine().Find("Clock"); ++frame) view.Frames();
+  view.Frames(3);
   engine::GameObject* window = engine().Find("Shop Window");
   ASSERT_NE(window, nullptr);
   auto* mirror = window->GetComponent<MirrorReflection>();
@@ -121,34 +122,45 @@ TEST_F(DaySceneWindowTest, TheShopWindowReflectsTheBusBehindTheCamera) {
   const float wall = window->transform().position().x;
   const engine::Vector3 centre = body.bounds().center;
   const engine::Vector3 image{2.0f * wall - centre.x, centre.y, centre.z};
-  const engine::Vector3 place{wall - 7.0f, centre.y + 1.0f, centre.z + 20.0f};
+  // At the bus's height, under the crowns of the trees along the pavement.
+  const engine::Vector3 place{wall - 7.0f, centre.y, centre.z + 20.0f};
   eye.transform().SetPositionAndRotation(place, engine::LookRotation(image - place));
 
-  const auto yellowShare = [&](const engine::Picture& picture) {
-    const engine::Vector3 at = eye.WorldToScreenPoint(image);
-    const int x = static_cast<int>(at.x);
-    const int y = picture.height - 1 - static_cast<int>(at.y);
+  // Pixels of the bus's paint where the window is on the screen.
+  const engine::Bounds glass = window->GetComponent<engine::MeshRenderer>()->bounds();
+  const auto paintedPixels = [&](const engine::Picture& picture) {
+    float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vector3 at = eye.WorldToScreenPoint(
+          {corner & 1 ? glass.max().x : glass.min().x, corner & 2 ? glass.max().y : glass.min().y,
+           corner & 4 ? glass.max().z : glass.min().z});
+      left = std::min(left, at.x);
+      right = std::max(right, at.x);
+      low = std::min(low, at.y);
+      high = std::max(high, at.y);
+    }
     int painted = 0;
-    int total = 0;
-    for (int dy = -12; dy <= 12; ++dy) {
-      for (int dx = -12; dx <= 12; ++dx) {
-        ++total;
-        if (LitFrom(picture.At(x + dx, y + dy), paint)) ++painted;
+    for (int y = static_cast<int>(low); y < static_cast<int>(high); ++y) {
+      for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
+        if (LitFrom(AtScreenPoint(picture, {static_cast<float>(x), static_cast<float>(y)}),
+                    paint)) {
+          ++painted;
+        }
       }
     }
-    return static_cast<float>(painted) / static_cast<float>(total);
+    return painted;
   };
   view.Frames(2);
   const engine::Picture reflected = view.Capture();
   const engine::Vector3 direct = eye.WorldToScreenPoint(centre);
   EXPECT_TRUE(direct.z < 0.0f || direct.x < 0.0f || direct.x > reflected.width)
       << "the bus itself is in view";
-  EXPECT_GT(yellowShare(reflected), 0.5f) << "no bus in the shop window";
+  EXPECT_GT(paintedPixels(reflected), 200) << "no bus in the shop window";
   EXPECT_NE(mirror->ReflectionCameraFor(eye), nullptr);
 
   mirror->SetEnabled(false);
   view.Frames(2);
-  EXPECT_EQ(yellowShare(view.Capture()), 0.0f) << "the glass shows the bus without its mirror";
+  EXPECT_EQ(paintedPixels(view.Capture()), 0) << "the glass shows the bus without its mirror";
 }
 
 TEST_F(DaySceneWindowTest, FinishedLevelShowsTheSuccessScreen) {

@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/window/scene_renderer.hpp"
+#include "platform/window/sky_gradient.hpp"
 #include "tests/window/offscreen_window.hpp"
 
 namespace window_tests {
@@ -120,6 +121,7 @@ TEST_F(FrontEndTest, MeshesShowTheirFrontAndHideTheirBack) {
       {"quad from the front", engine::MeshKind::Quad, {0, 0, -5}, {0, 0, 1}, true},
       {"quad from behind", engine::MeshKind::Quad, {0, 0, 5}, {0, 0, -1}, false},
       {"plane from above", engine::MeshKind::Plane, {0, 5, 0}, {0, -1, 0.01f}, true},
+      // Looking up, the hidden plane leaves the sky overhead.
       {"plane from below", engine::MeshKind::Plane, {0, -5, 0}, {0, 1, 0.01f}, false},
       {"box", engine::MeshKind::Box, {0, 0, -5}, {0, 0, 1}, true},
       {"cylinder", engine::MeshKind::Cylinder, {0, 0, -5}, {0, 0, 1}, true},
@@ -131,7 +133,8 @@ TEST_F(FrontEndTest, MeshesShowTheirFrontAndHideTheirBack) {
     engine::MeshRenderer& mesh = AddMesh(test.kind, Vector3{0.0f}, Color::red());
     view.Frames();
     const Color seen = AtScreenPoint(view.Capture(), kMiddle);
-    EXPECT_LT(ColorDistance(seen, test.seen ? Color::red() : kSky), 0.02f);
+    const Color sky = test.forward.y > 0.5f ? engine::SkyColorsOf(kSky).zenith : kSky;
+    EXPECT_LT(ColorDistance(seen, test.seen ? Color::red() : sky), 0.02f);
     engine::DestroyImmediate(camera.gameObject());
     engine::DestroyImmediate(mesh.gameObject());
   }

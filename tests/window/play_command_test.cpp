@@ -45,6 +45,7 @@ class PlayCommandTest : public ::testing::Test {
     options.width = 320;
     options.height = 180;
     options.frames = 3;
+    options.scene = "Day_Scene";
   }
 
   const engine::QuietConsole quiet;

@@ -35,6 +35,7 @@ TEST(PlaySaveFailure, APlayWhoseSaveFailsSaysSoAndExitsOne) {
   play.width = 320;
   play.height = 180;
   play.frames = 2;
+  play.scene = "Day_Scene";  // a scene that writes entries at once
   play.screenshot = (folder / "shot.png").string();
   std::ostringstream playOut;
   std::ostringstream playErr;

@@ -12,6 +12,7 @@ using engine::KeyCode;
 using engine::TouchPhase;
 using engine::Vector2;
 
+constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 
 TEST(KeyFromSdl, MapsTheKeysTheGameReads) {
@@ -40,7 +41,7 @@ TEST(KeyFromSdl, MapsTheKeysTheGameReads) {
 
 class WindowInputTest : public ::testing::Test {
  protected:
-  void Send(const SDL_Event& event) { feed.Handle(event, kHeight); }
+  void Send(const SDL_Event& event) { feed.Handle(event, kWidth, kHeight); }
   void Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = type;

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <variant>
+
+#include "app/drive_record.hpp"
+#include "app/headless_session.hpp"
+#include "app/record_play.hpp"
+#include "app/replay_command.hpp"
+#include "app/truck_key_controls.hpp"
+#include "platform/app/application.hpp"
+#include "platform/app/screen.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/window/player_controls.hpp"
+#include "scenes/day_scene.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace {
+
+using busdrive::DriveEventKind;
+using busdrive::DriveRecord;
+using engine::KeyCode;
+
+/// What the window's front end does for a player, without a window: the
+/// same systems, the controls, frames of uneven length and fed input.
+DriveRecord PlayHeadless(const std::filesystem::path& file) {
+  busdrive::HeadlessSession session;
+  engine::Engine& engine = session.engine();
+  engine.System<engine::ApplicationState>();
+  engine.System<engine::RenderSystem>();
+  engine::InputState& input = engine.System<engine::InputState>();
+  engine.System<engine::UIEventSystem>();
+  engine.System<engine::ScreenState>().SetResolution(1280, 720, false);
+  busdrive::PlayRecording recording(engine, session.prefs(), busdrive::scenes::kDaySceneName);
+  busdrive::scenes::RegisterDayScene(engine);
+  engine.LoadScene(busdrive::scenes::kDaySceneName);
+  engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
+  controls.AddComponent<engine::PlayerControls>();
+  controls.AddComponent<busdrive::TruckKeyControls>();
+  recording.Attach(controls);
+  engine.DontDestroyOnLoad(controls);
+
+  const float lengths[] = {0.016f, 0.017f, 0.033f, 0.016f, 0.021f};
+  for (int frame = 0; frame < 900; ++frame) {
+    // Boarding takes about four seconds; then drive, steer and tap the screen.
+    if (frame == 280) input.PressKey(KeyCode::W);
+    if (frame == 400) input.PressKey(KeyCode::D);
+    if (frame == 460) input.ReleaseKey(KeyCode::D);
+    if (frame == 500) {
+      input.MoveMouse({640.0f, 360.0f});
+      input.PressMouseButton(0);
+      input.BeginTouch(0, {640.0f, 360.0f});
+    }
+    if (frame == 503) {
+      input.MoveMouse({650.0f, 362.0f});
+      input.MoveTouch(0, {650.0f, 362.0f});
+      input.ReleaseMouseButton(0);
+      input.EndTouch(0);
+    }
+    if (frame == 700) {
+      input.ReleaseKey(KeyCode::W);
+      input.PressKey(KeyCode::Space);
+      input.ReleaseKey(KeyCode::Space);
+    }
+    const float length = lengths[frame % std::size(lengths)];
+    recording.Frame(length);
+    engine.Tick(length);
+  }
+  EXPECT_FALSE(recording.Finish(file));
+  return recording.record();
+}
+
+bool Has(const DriveRecord& record, DriveEventKind kind, int code = -1) {
+  return std::any_of(record.events.begin(), record.events.end(), [&](const auto& event) {
+    return event.kind == kind && (code < 0 || event.code == code);
+  });
+}
+
+TEST(PlayRecord, HoldsTheFedInputAndReplaysToTheSameDrive) {
+  const testing_support::TempFolder folder("play-record");
+  const DriveRecord played = PlayHeadless(folder / "play.bdrv");
+  EXPECT_TRUE(Has(played, DriveEventKind::KeyDown, static_cast<int>(KeyCode::W)));
+  EXPECT_TRUE(Has(played, DriveEventKind::KeyUp, static_cast<int>(KeyCode::D)));
+  EXPECT_TRUE(Has(played, DriveEventKind::KeyUp, static_cast<int>(KeyCode::Space)));
+  EXPECT_TRUE(Has(played, DriveEventKind::ButtonDown, 0));
+  EXPECT_TRUE(Has(played, DriveEventKind::TouchEnd, 0));
+  EXPECT_TRUE(Has(played, DriveEventKind::MouseMove));
+  EXPECT_TRUE(std::any_of(played.samples.begin(), played.samples.end(), [](const auto& sample) {
+    return sample.throttle > 0.5f;
+  })) << "the keys drove the bus";
+  EXPECT_EQ(played.screenWidth, 1280);
+
+  auto read = busdrive::ReadDriveRecord(folder / "play.bdrv");
+  ASSERT_TRUE(std::holds_alternative<DriveRecord>(read)) << std::get<std::string>(read);
+  const DriveRecord& record = std::get<DriveRecord>(read);
+  EXPECT_EQ(record, played);
+  EXPECT_EQ(record.source, busdrive::DriveSource::Play);
+  std::ostringstream out;
+  const busdrive::ReplayRun run = busdrive::Replay(record, out);
+  EXPECT_EQ(run.exitCode, 0) << out.str();
+  EXPECT_FALSE(run.partedAt) << out.str();
+}
+
+}  // namespace
