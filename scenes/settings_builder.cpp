@@ -25,6 +25,8 @@ constexpr Vector2 kPanelSize{900.0f, 720.0f};
 constexpr Vector2 kRowSize{800.0f, 80.0f};
 constexpr Vector2 kControlSize{360.0f, 70.0f};
 constexpr float kRowStep = 100.0f;
+constexpr float kBloomThreshold = 0.6f;
+constexpr float kBloomIntensity = 1.2f;
 
 /// Keeps a control's value subscription for as long as the control lives.
 class ValueBinding : public engine::Component {
@@ -103,7 +105,10 @@ engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTran
 
 void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera) {
   camera.AddComponent<engine::SunShafts>();
-  camera.AddComponent<engine::Bloom>();
+  // Low enough that the daylit sky glows over the roofs.
+  auto& bloom = camera.AddComponent<engine::Bloom>();
+  bloom.threshold = kBloomThreshold;
+  bloom.intensity = kBloomIntensity;
   engine::GameObject& object = scene.CreateGameObject("Settings Loader");
   auto& loader = object.AddComponent<SettingsLoader>();
   loader.mainCamera = camera.GetComponent<engine::Camera>();
