@@ -16,6 +16,8 @@
 #include "game/game_controller.hpp"
 #include "platform/core/debug_log.hpp"
 #include "save/player_prefs_util.hpp"
+#include "scenes/day_scene.hpp"
+#include "scenes/day_scene_loader.hpp"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "scenes/scenery_builder.hpp"
 #include "scenes/service_panel_builder.hpp"
 #include "scenes/settings_builder.hpp"
+#include "scenes/shop_window_builder.hpp"
 #include "scenes/stop_builder.hpp"
 #include "scenes/town_builder.hpp"
 
@@ -53,6 +54,7 @@ struct Built {
 
 void BuildScenery(engine::Scene& scene, const DaySceneData& data) {
   BuildTown(scene, data.town);
+  BuildShopWindow(scene, data.town);
   engine::GameObject& sun = scene.CreateGameObject("Sun");
   sun.transform().SetRotation(engine::Euler(data.light.angles.x, data.light.angles.y, 0.0f));
   sun.AddComponent<engine::Light>(engine::LightType::Directional)

@@ -37,6 +37,8 @@ constexpr float kFirstMenuRow = 175.0f;
 constexpr float kMenuStep = 110.0f;
 // The settings draw over every menu and screen they are opened from.
 constexpr int kSettingsLayerOrder = 50;
+constexpr float kBloomThreshold = 0.6f;
+constexpr float kBloomIntensity = 1.2f;
 
 /// Keeps a control's value subscription for as long as the control lives.
 class ValueBinding : public engine::Component {
@@ -111,9 +113,10 @@ engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTran
   settings.qualityDrop =
       List(scene, panel, 3, "Quality", {std::begin(kQualityChoices), std::end(kQualityChoices)},
            ref, &Settings::SetQualityLevel);
-  settings.resolutionDrop = List(scene, panel, 4, "Resolution",
-                                 {std::begin(kResolutionChoices), std::end(kResolutionChoices)},
-                                 ref, &Settings::SetResolution);
+  std::vector<std::string> resolutions;
+  for (const ResolutionChoice& choice : kResolutionChoices) resolutions.emplace_back(choice.label);
+  settings.resolutionDrop =
+      List(scene, panel, 4, "Resolution", resolutions, ref, &Settings::SetResolution);
   GhostSwitch(scene, panel, 5);
   engine::Ref<engine::GameObject> panelObject = panel.gameObject();
   AddButton(scene, panel, "Close", {0.5f, 0.0f}, {0, 30}, [panelObject] {
@@ -125,7 +128,10 @@ engine::RectTransform& BuildSettingsPanel(engine::Scene& scene, engine::RectTran
 
 void BuildSettingsLoader(engine::Scene& scene, engine::GameObject& camera) {
   camera.AddComponent<engine::SunShafts>();
-  camera.AddComponent<engine::Bloom>();
+  // Low enough that the daylit sky glows over the roofs.
+  auto& bloom = camera.AddComponent<engine::Bloom>();
+  bloom.threshold = kBloomThreshold;
+  bloom.intensity = kBloomIntensity;
   engine::GameObject& object = scene.CreateGameObject("Settings Loader");
   auto& loader = object.AddComponent<SettingsLoader>();
   loader.mainCamera = camera.GetComponent<engine::Camera>();

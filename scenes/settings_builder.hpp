@@ -5,9 +5,6 @@
 
 namespace busdrive::scenes {
 
-/// The resolution choices of the settings panel, in list order; the chase
-/// camera reads the stored index.
-inline constexpr const char* kResolutionChoices[] = {"900 x 506", "1280 x 720", "1920 x 1080"};
 /// The quality presets' names, lowest first.
 inline constexpr const char* kQualityChoices[] = {"Low", "Medium", "High"};
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,7 @@ void Settings::Start() {
   if (Shaft) Shaft->SetIsOnWithoutNotify(StoredOn(Keys::Shaft));
   if (amplifyColor) amplifyColor->SetIsOnWithoutNotify(StoredOn(Keys::amplifyColor));
   ShowStoredChoice(qualityDrop.get(), Keys::Quality);
-  ShowStoredChoice(resolutionDrop.get(), Keys::Resolution);
+  ShowStoredResolution(resolutionDrop.get());
 }
 
 void Settings::ShowStoredChoice(engine::Dropdown* list, std::string_view key) {
@@ -70,6 +71,23 @@ void Settings::ShowStoredChoice(engine::Dropdown* list, std::string_view key) {
     return;
   }
   list->SetValueWithoutNotify(stored);
+}
+
+void Settings::ShowStoredResolution(engine::Dropdown* list) {
+  if (list == nullptr) return;
+  const std::string key(Keys::Resolution);
+  list->SetValueWithoutNotify(0);
+  if (!engine::PlayerPrefs::HasKey(key)) return;
+  const int stored = engine::PlayerPrefs::GetInt(key);
+  const int count = static_cast<int>(std::size(kResolutionChoices));
+  for (int index = 0; index < count; ++index) {
+    if (kResolutionChoices[index].height == stored) {
+      list->SetValueWithoutNotify(index);
+      return;
+    }
+  }
+  engine::Debug::LogWarning(fmt::format(
+      "Stored {} {} is none of the {} choices' heights; showing the first", key, stored, count));
 }
 
 void Settings::Set_AmbientSound() { StartCoroutine(AmbiantSound_Save()); }
@@ -114,7 +132,12 @@ void Settings::SetQualityLevel() {
 
 void Settings::SetResolution() {
   if (!resolutionDrop) return;
-  engine::PlayerPrefs::SetInt(std::string(Keys::Resolution), resolutionDrop->value());
+  const int index = resolutionDrop->value();
+  if (index < 0 || index >= static_cast<int>(std::size(kResolutionChoices))) {
+    engine::Debug::LogWarning(fmt::format("Resolution choice {} is not a screen mode", index));
+    return;
+  }
+  engine::PlayerPrefs::SetInt(std::string(Keys::Resolution), kResolutionChoices[index].height);
 }
 
 void Settings::dusuk() { engine::QualitySettings::SetQualityLevel(0, true); }

@@ -13,6 +13,16 @@ class Dropdown;
 class Toggle;
 }  // namespace engine
 
+/// A screen mode of the resolution list, in list order: the list shows
+/// `label` and "Resolution" stores `height`, the value the chase camera acts on.
+struct ResolutionChoice {
+  const char* label;
+  int width;
+  int height;
+};
+inline constexpr ResolutionChoice kResolutionChoices[] = {
+    {"900 x 506", 900, 506}, {"1280 x 720", 1280, 720}, {"1920 x 1080", 1920, 1080}};
+
 /// Applies the stored effect switches to the scene's main camera when the
 /// scene starts, and holds the scene's ambient sound source (whose playing
 /// only the panel's switch changes).
@@ -48,7 +58,8 @@ class Settings : public engine::Component {
   /// Stores the quality list's index and applies that level without the
   /// expensive changes.
   void SetQualityLevel();
-  /// Stores the resolution list's index; the chase camera reads it.
+  /// Stores the height of the resolution list's choice (506, 720 or 1080);
+  /// the chase camera reads it.
   void SetResolution();
   /// Apply quality level 0, 1 or 2 with the expensive changes; store nothing.
   void dusuk();
@@ -62,6 +73,9 @@ class Settings : public engine::Component {
  private:
   /// Shows the stored index; one outside the list shows the first (logged).
   static void ShowStoredChoice(engine::Dropdown* list, std::string_view key);
+  /// Shows the choice whose height is stored; absent shows the first, and so
+  /// does any other value (logged).
+  static void ShowStoredResolution(engine::Dropdown* list);
   engine::Routine AmbiantSound_Save();
   engine::Routine Shaft_Save();
   engine::Routine amplifyColor_Save();

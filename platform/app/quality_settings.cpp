@@ -7,7 +7,34 @@
 
 namespace engine {
 
-QualityState::QualityState() : levels_{{"Low", 0, 0}, {"Medium", 1, 0}, {"High", 2, 2}} {
+namespace {
+
+// Low keeps the frame cheap on a software renderer: no shadows, a short view,
+// small effect buffers; High is what the look is made for.
+std::vector<QualityLevel> ProjectPresets() {
+  return {{.name = "Low",
+           .pixelLightCount = 0,
+           .antiAliasing = 0,
+           .shadowResolution = 0,
+           .drawDistance = 160.0f,
+           .effectResolution = 0.125f},
+          {.name = "Medium",
+           .pixelLightCount = 1,
+           .antiAliasing = 0,
+           .shadowResolution = 1024,
+           .drawDistance = 320.0f,
+           .effectResolution = 0.2f},
+          {.name = "High",
+           .pixelLightCount = 2,
+           .antiAliasing = 2,
+           .shadowResolution = 2048,
+           .drawDistance = 1000.0f,
+           .effectResolution = 0.25f}};
+}
+
+}  // namespace
+
+QualityState::QualityState() : levels_(ProjectPresets()) {
   SetQualityLevel(static_cast<int>(levels_.size()) - 1);
 }
 

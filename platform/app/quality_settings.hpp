@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,18 +8,27 @@
 
 namespace engine {
 
-/// One preset of the project's graphics quality.
+/// One preset of the project's graphics quality; the window front end draws by it.
 struct QualityLevel {
   std::string name;
   /// Lights drawn per pixel; the rest are drawn per vertex.
   int pixelLightCount = 0;
-  /// Multisample count: 0 (off), 2, 4 or 8. Changing it is an expensive change.
+  /// Multisample count of the main camera's picture: 0 (off), 2, 4 or 8.
+  /// Changing it is an expensive change.
   int antiAliasing = 0;
+  /// Side of the sun's square shadow map in texels; 0 casts no shadows.
+  int shadowResolution = 0;
+  /// Farthest distance (world units) from a perspective camera at which a
+  /// renderer is still drawn; the camera's far clip plane still applies.
+  float drawDistance = 1000.0f;
+  /// Size of the post-processing buffers as a share of the screen's (0..1].
+  float effectResolution = 0.25f;
 };
 
 /// The graphics quality presets and the active one. State only: the renderer
-/// reads it. Created by `Engine::System<QualityState>()`; starts at the
-/// highest level, as a desktop player does.
+/// reads it. Created by `Engine::System<QualityState>()` with the project's
+/// presets "Low", "Medium" and "High"; starts at the highest level, as a
+/// desktop player does.
 class QualityState : public EngineSystem {
  public:
   QualityState();
@@ -31,6 +41,10 @@ class QualityState : public EngineSystem {
   void SetLevels(std::vector<QualityLevel> levels);
 
   [[nodiscard]] int GetQualityLevel() const { return current_; }
+  /// The active preset (the anti-aliasing in use is `antiAliasing()`).
+  [[nodiscard]] const QualityLevel& level() const {
+    return levels_[static_cast<std::size_t>(current_)];
+  }
   /// Applies the preset: its per-pixel light count, and with
   /// `applyExpensiveChanges` its anti-aliasing too. An index outside the list is
   /// clamped to it (logged).

@@ -30,6 +30,10 @@ class GameObject : public Object {
   void SetTag(std::string tag);
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   [[nodiscard]] int layer() const { return layer_; }
+  /// Whether a component whose type handles OnWillRenderObject was ever added
+  /// (it stays true once set); the render system visits only such objects
+  /// when no front end draws.
+  [[nodiscard]] bool hadWillRenderReceiver() const { return hadWillRenderReceiver_; }
   void SetLayer(int layer) { layer_ = layer; }
 
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
@@ -51,7 +55,10 @@ class GameObject : public Object {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
     // Counted for the render system, which skips culling nobody would hear of.
-    if constexpr (!detail::InheritsOnWillRenderObject<T>) added.CountAsWillRenderReceiver();
+    if constexpr (!detail::InheritsOnWillRenderObject<T>) {
+      added.CountAsWillRenderReceiver();
+      hadWillRenderReceiver_ = true;
+    }
     Attach(std::move(component), detail::FrameHooksOf<T>());
     return added;
   }
@@ -136,6 +143,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool dontDestroyOnLoad_ = false;
+  bool hadWillRenderReceiver_ = false;
   std::uint64_t order_;
   std::size_t sceneIndex_ = 0;  // slot in the scene's object list
   Transform transform_;

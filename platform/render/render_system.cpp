@@ -57,10 +57,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
   const Frustum frustum{camera.projectionMatrix() * camera.worldToCameraMatrix()};
   const int mask = camera.cullingMask();
+  const bool frontEndDraws = cameraRendered.listenerCount() > 0;
   std::vector<Ref<MeshRenderer>> seen;
   for (const Ref<MeshRenderer>& entry : renderers_) {
     const MeshRenderer* renderer = entry.get();
     if (!renderer || !renderer->isActiveAndEnabled()) continue;
+    // With nobody drawing, only objects that prepare for a render matter.
+    if (!frontEndDraws && !renderer->gameObject().hadWillRenderReceiver()) continue;
     if (!InMask(mask, renderer->gameObject().layer())) continue;
     if (frustum.Intersects(renderer->bounds())) seen.push_back(entry);
   }

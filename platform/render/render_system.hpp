@@ -21,7 +21,9 @@ class MeshRenderer;
 /// each of their objects' active components gets OnWillRenderObject once for
 /// that render, and then `cameraRendered` is raised for the front end to draw.
 /// While nothing listens to `cameraRendered` and no component handles
-/// OnWillRenderObject, a render does no culling at all.
+/// OnWillRenderObject, a render does no culling at all; while nothing listens
+/// but some do (a mirror), it culls only the renderers of objects that were
+/// given such a component, so a headless frame with a mirror stays cheap.
 class RenderSystem : public EngineSystem {
  public:
   /// Lists the renderers of the current engine that are already active and enabled.

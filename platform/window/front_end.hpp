@@ -49,6 +49,7 @@ class FrontEnd {
   void Frame(float deltaTime);
 
   [[nodiscard]] bool paused() const { return minimised_ || !focused_; }
+  [[nodiscard]] const SceneRenderer& sceneRenderer() const { return scene_; }
 
  private:
   void Handle(const SDL_Event& event);

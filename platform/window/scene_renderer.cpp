@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/render/skybox.hpp"
+#include "platform/window/draw_distance.hpp"
 #include "platform/window/gpu_textures.hpp"
 #include "platform/window/mesh_geometry.hpp"
 #include "platform/window/sky_gradient.hpp"
@@ -203,8 +204,14 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen) {
   if (!program_) return;
+  const QualityState& quality = engine_.System<QualityState>();
+  std::vector<MeshRenderer*> renderers = seen;
+  if (!camera.orthographic()) {
+    KeepWithinDrawDistance(renderers, camera.transform().position(), quality.level().drawDistance);
+  }
+  const std::vector<MeshRenderer*> mirrors = MirrorPass::TakeMirrors(renderers);
   const std::vector<engine::DrawBatch> batches =
       BuildDrawBatches(renderers, camera.transform().position());
   UploadInstances(batches);
@@ -223,13 +230,15 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
 
   if (const auto& target = camera.targetTexture()) {
     glBindFramebuffer(GL_FRAMEBUFFER, textures_.Target(target).framebuffer.get());
-  } else {
+  } else if (!postProcess_.Begin(camera, quality, camera.pixelWidth(), camera.pixelHeight())) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
   const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
   const bool sky = Clear(camera);
 
+  const bool invert = engine_.System<RenderSystem>().invertCulling();
+  mirrors_.Draw(mirrors, viewProjection, textures_, invert);
   glUseProgram(program_.get());
   glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(uniforms_.texture, 0);
@@ -246,7 +255,6 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  const bool invert = engine_.System<RenderSystem>().invertCulling();
   scenery_.Draw(camera, viewProjection, invert, program_.get());
   glUseProgram(program_.get());
   bool blending = false;
@@ -280,6 +288,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& rende
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   glows_.Draw(camera, viewProjection);
+  if (postProcess_.active()) postProcess_.Finish(camera, engine_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -10,6 +10,8 @@
 #include "platform/window/draw_batches.hpp"
 #include "platform/window/gl_resources.hpp"
 #include "platform/window/light_glows.hpp"
+#include "platform/window/mirror_pass.hpp"
+#include "platform/window/post_process.hpp"
 #include "platform/window/scenery_surfaces.hpp"
 #include "platform/window/shadow_map.hpp"
 #include "platform/window/sky_gradient.hpp"
@@ -32,8 +34,11 @@ class MeshRenderer;
 /// what it sees, with a shadow map of the quality level's size (none at the
 /// lowest). Scenery materials (water, facades, roads) cast shadows with the
 /// rest but draw with their own shaders, before the opaque batches; light
-/// shafts and flares are added last. Needs the GL context current whenever
-/// the engine renders; it stops drawing when destroyed.
+/// shafts and flares are added last. Mirror surfaces draw with their
+/// reflection (MirrorPass); the main camera's effects and anti-aliasing go
+/// through PostProcess; a perspective camera draws only what lies within the
+/// quality level's draw distance. Needs the GL context current whenever the
+/// engine renders; it stops drawing when destroyed.
 class SceneRenderer {
  public:
   static constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1.0f};
@@ -45,6 +50,9 @@ class SceneRenderer {
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// The main camera's effects, as the last frame used them.
+  [[nodiscard]] const PostProcess& postProcess() const { return postProcess_; }
 
  private:
   struct MeshBuffers {
@@ -73,7 +81,7 @@ class SceneRenderer {
     float emission[4];
   };
 
-  void Draw(Camera& camera, const std::vector<MeshRenderer*>& renderers);
+  void Draw(Camera& camera, const std::vector<MeshRenderer*>& seen);
   /// Fills the shadow map from the opaque batches; false when there is none.
   bool DrawShadows(const Camera& camera, const Light& sun,
                    const std::vector<engine::DrawBatch>& batches);
@@ -104,6 +112,8 @@ class SceneRenderer {
   Color skyColor_ = kDefaultSky;
   ScenerySurfaces scenery_;
   LightGlows glows_;
+  MirrorPass mirrors_;
+  PostProcess postProcess_;
   Connection rendered_;
 };
 

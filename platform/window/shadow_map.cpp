@@ -1,5 +1,6 @@
 #include "platform/window/shadow_map.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,7 +14,8 @@ namespace engine {
 namespace {
 
 constexpr int kHighResolution = 2048;
-constexpr int kMediumResolution = 1024;
+// Beyond this a software renderer spends more on the map than on the frame.
+constexpr int kLargestResolution = 4096;
 // How far the sun's eye stands back from the focus, and the depth it covers:
 // room for the tallest building in front of the focus and the ground behind.
 constexpr float kSunDistance = 80.0f;
@@ -35,10 +37,7 @@ void main() {}
 
 int ShadowResolution(const QualityState* quality) {
   if (!quality) return kHighResolution;
-  const int last = static_cast<int>(quality->levels().size()) - 1;
-  const int level = quality->GetQualityLevel();
-  if (level >= last) return kHighResolution;
-  return level <= 0 ? 0 : kMediumResolution;
+  return std::clamp(quality->level().shadowResolution, 0, kLargestResolution);
 }
 
 Matrix4x4 SunViewProjection(const Vector3& sunDirection, const Vector3& focus, float halfExtent,

@@ -7,9 +7,10 @@ namespace engine {
 
 class QualityState;
 
-/// Texels a side of the sun's shadow map at the active quality level: 2048 at
-/// the highest, none (0) at the lowest, 1024 between. With no quality state,
-/// the highest level's size, as the quality state starts there.
+/// Texels a side of the sun's shadow map at the active quality level, its
+/// preset's `shadowResolution` (the project's: none at "Low", 1024, 2048 at
+/// "High"), at most 4096. With no quality state, 2048, as the quality state
+/// starts at its highest level.
 [[nodiscard]] int ShadowResolution(const QualityState* quality);
 
 /// The sun-space box a shadow map covers: a square of `halfExtent` metres

@@ -3,7 +3,13 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
+#include <iterator>
+
+#include "driving/smooth_follow.hpp"
 #include "platform/app/quality_settings.hpp"
+#include "platform/app/screen.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/prefs/player_prefs_binding.hpp"
@@ -153,21 +159,55 @@ TEST_F(SettingsTest, TheQualityListStoresItsChoiceAndTheDirectChoicesStoreNothin
   }
 }
 
-TEST_F(SettingsTest, TheResolutionListStoresItsIndexOnly) {
+// The list stores the height of its screen mode, the value the chase camera
+// acts on, and shows the entry of a stored height; the screen is left alone.
+TEST_F(SettingsTest, TheResolutionListStoresTheHeightOfItsScreenMode) {
   BuildScene();
-  panel->resolutionDrop->SetValue(2);
-  panel->SetResolution();
-  EXPECT_EQ(Stored("Resolution"), 2);
+  const int width = engine::Screen::width();
+  for (const int index : {2, 0, 1}) {
+    SCOPED_TRACE(index);
+    panel->resolutionDrop->SetValue(index);
+    panel->SetResolution();
+    EXPECT_EQ(Stored("Resolution"), kResolutionChoices[index].height);
+    EXPECT_EQ(engine::Screen::width(), width);
+  }
+  store.SetInt("Resolution", 1080);
+  panel->Start();
+  EXPECT_EQ(panel->resolutionDrop->value(), 2);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 0u);
+}
+
+// What the panel stores is what the chase camera turns into a screen mode:
+// each entry's label names the size the screen gets.
+TEST_F(SettingsTest, EveryResolutionChoiceIsAModeOfTheChaseCamera) {
+  BuildScene();
+  for (int index = 0; index < static_cast<int>(std::size(kResolutionChoices)); ++index) {
+    const ResolutionChoice& choice = kResolutionChoices[index];
+    SCOPED_TRACE(choice.label);
+    panel->resolutionDrop->SetValue(index);
+    panel->SetResolution();
+    engine::Screen::SetResolution(640, 480, false);
+    store.SetInt("Loaded", 3);  // so that the camera's start does not reload the scene
+    engine::GameObject& chase = Create("Chase Camera");
+    chase.AddComponent<engine::Camera>();
+    chase.AddComponent<SmoothFollow>();
+    Step(2);
+    EXPECT_EQ(fmt::format("{} x {}", engine::Screen::width(), engine::Screen::height()),
+              choice.label);
+    EXPECT_TRUE(engine::Screen::fullScreen());
+    engine::DestroyImmediate(chase);
+  }
 }
 
 TEST_F(SettingsTest, AStoredChoiceOutsideItsListShowsTheFirstWithAWarning) {
   store.SetInt("Quality", 7);
-  store.SetInt("Resolution", -1);
+  store.SetInt("Resolution", 2);  // an index, as earlier builds stored it
   BuildScene();
   EXPECT_EQ(panel->qualityDrop->value(), 0);
   EXPECT_EQ(panel->resolutionDrop->value(), 0);
   EXPECT_TRUE(log.Contains("Stored Quality 7 is outside the 3 choices; showing the first"));
-  EXPECT_TRUE(log.Contains("Stored Resolution -1 is outside the 3 choices; showing the first"));
+  EXPECT_TRUE(
+      log.Contains("Stored Resolution 2 is none of the 3 choices' heights; showing the first"));
   EXPECT_EQ(Stored("Quality"), 7) << "the stored value is kept";
 }
 

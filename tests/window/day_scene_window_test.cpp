@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,10 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/texture2d.hpp"
+#include "platform/vehicle/car_camera.hpp"
 #include "platform/vehicle/car_controller.hpp"
 #include "platform/window/scene_renderer.hpp"
+#include "rendering/mirror_reflection.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/window/offscreen_window.hpp"
 
@@ -95,6 +98,70 @@ TEST_F(DaySceneWindowTest, DrivingViewShowsTheRoadTheBusAndTheClock) {
   EXPECT_GT(ShareUnlike(picture, clock, sky), 0.95f) << "no clock panel";
   const float white = 1.0f - ShareUnlike(picture, clock, engine::Color::white(), 0.25f);
   EXPECT_GT(white, 0.02f) << "no clock digits";
+}
+
+// The main camera stands between the bus and the shop window, facing the
+// window with the bus behind it: the bus's paint shows only in the window's
+// reflection, and not once the mirror is switched off.
+TEST_F(DaySceneWindowTest, TheShopWindowReflectsTheBusBehindTheCamera) {
+  OffscreenWindow view(engine());
+  ASSERT_TRUE(view.open());
+  view.Frames(3);
+  engine::GameObject* window = engine().Find("Shop Window");
+  ASSERT_NE(window, nullptr);
+  auto* mirror = window->GetComponent<MirrorReflection>();
+  ASSERT_NE(mirror, nullptr);
+  engine::Camera& eye = *engine::Camera::main();
+  eye.GetComponent<engine::CarCamera>()->SetEnabled(false);
+
+  const engine::CarController& bus = *engine::CarController::currentPlayerVehicle();
+  const auto& body =
+      *bus.transform().Find("Body")->gameObject().GetComponent<engine::MeshRenderer>();
+  const engine::Color paint = body.sharedMaterial()->color();
+  // The window's plane is x = wall; the bus's image lies as far behind it.
+  const float wall = window->transform().position().x;
+  const engine::Vector3 centre = body.bounds().center;
+  const engine::Vector3 image{2.0f * wall - centre.x, centre.y, centre.z};
+  // At the bus's height, under the crowns of the trees along the pavement.
+  const engine::Vector3 place{wall - 7.0f, centre.y, centre.z + 20.0f};
+  eye.transform().SetPositionAndRotation(place, engine::LookRotation(image - place));
+
+  // Pixels of the bus's paint where the window is on the screen.
+  const engine::Bounds glass = window->GetComponent<engine::MeshRenderer>()->bounds();
+  const auto paintedPixels = [&](const engine::Picture& picture) {
+    float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vector3 at = eye.WorldToScreenPoint(
+          {corner & 1 ? glass.max().x : glass.min().x, corner & 2 ? glass.max().y : glass.min().y,
+           corner & 4 ? glass.max().z : glass.min().z});
+      left = std::min(left, at.x);
+      right = std::max(right, at.x);
+      low = std::min(low, at.y);
+      high = std::max(high, at.y);
+    }
+    int painted = 0;
+    for (int y = static_cast<int>(low); y < static_cast<int>(high); ++y) {
+      for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
+        if (LitFrom(AtScreenPoint(picture, {static_cast<float>(x), static_cast<float>(y)}),
+                    paint)) {
+          ++painted;
+        }
+      }
+    }
+    return painted;
+  };
+  view.Frames(2);
+  const engine::Picture reflected = view.Capture();
+  const engine::Vector3 direct = eye.WorldToScreenPoint(centre);
+  EXPECT_TRUE(direct.z < 0.0f || direct.x < 0.0f || direct.x > reflected.width)
+      << "the bus itself is in view";
+  // The bus's side is mostly windows and doors: its paint shows in bands.
+  EXPECT_GT(paintedPixels(reflected), 40) << "no bus in the shop window";
+  EXPECT_NE(mirror->ReflectionCameraFor(eye), nullptr);
+
+  mirror->SetEnabled(false);
+  view.Frames(2);
+  EXPECT_EQ(paintedPixels(view.Capture()), 0) << "the glass shows the bus without its mirror";
 }
 
 TEST_F(DaySceneWindowTest, FinishedLevelShowsTheSuccessScreen) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/scene.hpp"
+#include "scenes/day_scene_data.hpp"
+
+namespace busdrive::scenes {
+
+/// A mirror-glazed shop window on the face of the building east of the
+/// second avenue, north of the town's centre line (ahead of the Market stops
+/// where the first level starts), turned towards the road: a MirrorReflection
+/// surface on the mirrors' own layer, reflecting everything but the map layer.
+void BuildShopWindow(engine::Scene& scene, const TownData& town);
+
+}  // namespace busdrive::scenes

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/app/quality_settings.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/camera_effects.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/window/post_process.hpp"
+#include "platform/window/scene_renderer.hpp"
+#include "tests/window/offscreen_window.hpp"
+
+namespace window_tests {
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kLow = 0;
+constexpr int kHigh = 2;
+
+/// A camera at the origin looking down +z with both effects, switched off.
+class CameraEffectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(view.open());
+    engine::GameObject& object = scene().CreateGameObject("Main Camera");
+    object.transform().SetPositionAndRotation({0, 0, 0}, engine::LookRotation({0, 0, 1}));
+    camera = &object.AddComponent<engine::Camera>();
+    shafts = &object.AddComponent<engine::SunShafts>();
+    bloom = &object.AddComponent<engine::Bloom>();
+    shafts->SetEnabled(false);
+    bloom->SetEnabled(false);
+    Quality().SetQualityLevel(kLow);
+  }
+
+  engine::Scene& scene() { return engine.activeScene(); }
+  engine::QualityState& Quality() { return engine.System<engine::QualityState>(); }
+  const engine::PostProcess& Effects() { return view.frontEnd().sceneRenderer().postProcess(); }
+  engine::MeshRenderer& AddBox(Vector3 position, Vector3 size, const Color& color) {
+    engine::GameObject& object = scene().CreateGameObject("Box");
+    object.transform().SetPosition(position);
+    object.transform().SetLocalScale(size);
+    auto material = std::make_shared<engine::Material>();
+    material->SetColor(color);
+    return object.AddComponent<engine::MeshRenderer>(engine::MeshKind::Box, material);
+  }
+  engine::Picture Shot() {
+    view.Frames();
+    return view.Capture();
+  }
+
+  engine::LogCapture log;
+  engine::Engine engine;
+  OffscreenWindow view{engine};
+  engine::Camera* camera = nullptr;
+  engine::SunShafts* shafts = nullptr;
+  engine::Bloom* bloom = nullptr;
+};
+
+float Brightness(const Color& color) { return (color.r + color.g + color.b) / 3.0f; }
+
+// A white square on black, unlit (no light): with the bloom its glow reaches
+// the black around it, and fades with the distance.
+TEST_F(CameraEffectsTest, BloomSpreadsBrightAreasIntoTheirSurroundings) {
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color::black());
+  AddBox({0, 0, 10}, {2, 2, 0.1f}, Color::white());
+  const engine::Camera& eye = *camera;
+  const Vector3 edge = eye.WorldToScreenPoint({1.0f, 0.0f, 10.0f});
+  const Vector2 nearEdge{edge.x + 6.0f, edge.y};
+  const Vector2 farAway{edge.x + 120.0f, edge.y};
+  const Vector2 inside{edge.x - 20.0f, edge.y};
+
+  const engine::Picture off = Shot();
+  EXPECT_FALSE(Effects().usedOffscreen()) << "no effect, no anti-aliasing: straight to the window";
+  EXPECT_FALSE(Effects().usedEffects());
+  EXPECT_LT(Brightness(AtScreenPoint(off, nearEdge)), 0.01f);
+  EXPECT_GT(Brightness(AtScreenPoint(off, inside)), 0.99f);
+
+  bloom->SetEnabled(true);
+  const engine::Picture on = Shot();
+  EXPECT_TRUE(Effects().usedEffects());
+  EXPECT_FALSE(Effects().usedOffscreen()) << "the bloom works from the window's picture";
+  EXPECT_GT(Brightness(AtScreenPoint(on, nearEdge)), 0.08f) << "no glow beside the square";
+  EXPECT_GT(Brightness(AtScreenPoint(on, nearEdge)), Brightness(AtScreenPoint(on, farAway)) + 0.05f)
+      << "the glow does not fade with distance";
+  EXPECT_LT(Brightness(AtScreenPoint(on, farAway)), 0.02f);
+  EXPECT_GT(Brightness(AtScreenPoint(on, inside)), 0.99f);
+
+  // A threshold above every pixel leaves nothing to glow.
+  bloom->threshold = 1.0f;
+  EXPECT_LT(Brightness(AtScreenPoint(Shot(), nearEdge)), 0.01f);
+}
+
+// Looking towards the sun over a dark wall: the shafts brighten the sky round
+// the sun and spill over the wall's top below it, while a view that the wall
+// fills (no sky to light them) and the sun behind the camera add nothing.
+TEST_F(CameraEffectsTest, SunShaftsRadiateFromTheSunAndOnlyTheSkyLightsThem) {
+  engine::GameObject& sunObject = scene().CreateGameObject("Sun");
+  // Travelling down +z towards the camera's back: the sun stands ahead, a little up.
+  sunObject.transform().SetRotation(engine::LookRotation(glm::normalize(Vector3{0, -0.25f, 1})));
+  sunObject.AddComponent<engine::Light>(engine::LightType::Directional);
+  camera->transform().SetRotation(engine::LookRotation({0, 0, -1}));
+  const Color wallPaint{0.15f, 0.15f, 0.18f, 1.0f};
+  engine::MeshRenderer& wall = AddBox({0, -6, -30}, {200, 12, 1}, wallPaint);
+  const engine::Camera& eye = *camera;
+  const Vector3 sun = eye.WorldToScreenPoint(Vector3{0, 0.25f, -1} * 100.0f);
+  const Vector3 wallTop = eye.WorldToScreenPoint({0, 0, -29.5f});
+  ASSERT_GT(sun.y, wallTop.y + 30.0f) << "the sun should stand over the wall";
+  const Vector2 atSun{sun.x, sun.y};
+  const Vector2 belowTop{sun.x, wallTop.y - 8.0f};
+  const Vector2 farCorner{4.0f, 4.0f};
+
+  const engine::Picture off = Shot();
+  shafts->SetEnabled(true);
+  const engine::Picture on = Shot();
+  EXPECT_TRUE(Effects().usedEffects());
+  EXPECT_FALSE(Effects().usedOffscreen()) << "the shafts read the window's depth";
+  EXPECT_GT(Brightness(AtScreenPoint(on, atSun)), Brightness(AtScreenPoint(off, atSun)) + 0.05f)
+      << "no light round the sun";
+  EXPECT_GT(Brightness(AtScreenPoint(on, belowTop)),
+            Brightness(AtScreenPoint(off, belowTop)) + 0.05f)
+      << "the shafts do not spill over the wall";
+  EXPECT_LT(ColorDistance(AtScreenPoint(on, farCorner), AtScreenPoint(off, farCorner)), 0.03f)
+      << "the wall's far corner lies beyond the shafts' reach";
+
+  wall.transform().SetLocalScale({400, 400, 1});
+  wall.transform().SetPosition({0, 0, -30});
+  shafts->SetEnabled(false);
+  const engine::Picture covered = Shot();
+  shafts->SetEnabled(true);
+  EXPECT_LT(ColorDistance(AtScreenPoint(Shot(), atSun), AtScreenPoint(covered, atSun)), 0.01f)
+      << "geometry must mask the shafts";
+
+  wall.transform().SetLocalScale({200, 12, 1});
+  wall.transform().SetPosition({0, -6, -30});
+  camera->transform().SetRotation(engine::LookRotation({0, 0, 1}));
+  shafts->SetEnabled(false);
+  const engine::Picture away = Shot();
+  shafts->SetEnabled(true);
+  EXPECT_LT(ColorDistance(AtScreenPoint(Shot(), {320, 300}), AtScreenPoint(away, {320, 300})),
+            0.01f)
+      << "a sun behind the camera casts no shafts";
+
+  // Multisampled, the shafts read the resolved depth of the offscreen picture.
+  camera->transform().SetRotation(engine::LookRotation({0, 0, -1}));
+  Quality().SetQualityLevel(kHigh);
+  shafts->SetEnabled(false);
+  const engine::Picture plain = Shot();
+  shafts->SetEnabled(true);
+  const engine::Picture lit = Shot();
+  EXPECT_GE(Effects().usedSamples(), 2);
+  EXPECT_GT(Brightness(AtScreenPoint(lit, belowTop)),
+            Brightness(AtScreenPoint(plain, belowTop)) + 0.05f);
+  EXPECT_LT(ColorDistance(AtScreenPoint(lit, farCorner), AtScreenPoint(plain, farCorner)), 0.03f);
+}
+
+// The quality level decides what the main camera draws: how far it sees and
+// whether its picture is multisampled.
+TEST_F(CameraEffectsTest, TheQualityLevelSetsTheDrawDistanceAndTheAntiAliasing) {
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color::black());
+  const struct {
+    float distance;
+    Color color;
+  } boxes[] = {{100.0f, Color::red()}, {250.0f, Color::green()}, {600.0f, Color::blue()}};
+  for (int i = 0; i < 3; ++i) {
+    const float size = boxes[i].distance * 0.08f;
+    AddBox({(static_cast<float>(i) - 1.0f) * size * 2.0f, 0, boxes[i].distance}, {size, size, 1.0f},
+           boxes[i].color);
+  }
+  const struct {
+    int level;
+    bool seen[3];
+    bool multisampled;
+  } cases[] = {{kLow, {true, false, false}, false},
+               {1, {true, true, false}, false},
+               {kHigh, {true, true, true}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Quality().SetQualityLevel(c.level);
+    const engine::Picture picture = Shot();
+    for (int i = 0; i < 3; ++i) {
+      const float size = boxes[i].distance * 0.08f;
+      const Vector3 at = camera->WorldToScreenPoint(
+          {(static_cast<float>(i) - 1.0f) * size * 2.0f, 0, boxes[i].distance - 0.5f});
+      const Color seen = AtScreenPoint(picture, {at.x, at.y});
+      EXPECT_EQ(ColorDistance(seen, boxes[i].color) < 0.05f, c.seen[i]) << boxes[i].distance;
+    }
+    EXPECT_EQ(Effects().usedOffscreen(), c.multisampled);
+    EXPECT_EQ(Effects().usedSamples() >= 2, c.multisampled);
+  }
+  // Anti-aliasing is an expensive change: a cheap switch to Low keeps High's.
+  Quality().SetQualityLevel(kLow, false);
+  (void)Shot();
+  EXPECT_GE(Effects().usedSamples(), 2);
+}
+
+}  // namespace
+}  // namespace window_tests
