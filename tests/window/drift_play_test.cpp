@@ -45,8 +45,9 @@ TEST_F(DriftPlayTest, StartsInTheTruckYard) {
 TEST_F(DriftPlayTest, AnUnknownSceneIsRefusedBeforeAWindowOpens) {
   options.scene = "Moon";
   EXPECT_EQ(busdrive::RunPlay(options, out, err), 1);
-  EXPECT_EQ(err.str(),
-            "play: no scene \"Moon\"; the scenes are Profile, Giris, Garage, Day_Scene and drift\n");
+  EXPECT_EQ(
+      err.str(),
+      "play: no scene \"Moon\"; the scenes are Profile, Giris, Garage, Day_Scene and drift\n");
 }
 
 }  // namespace
