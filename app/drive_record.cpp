@@ -333,14 +333,7 @@ std::string EncodeDriveRecord(const DriveRecord& record) {
   body.I32(result.coins);
   body.F32(result.damage);
 
-  ByteWriter file;
-  file.bytes().append(kMagic.data(), kMagic.size());
-  file.U16(kDriveRecordVersion);
-  file.U16(0);
-  file.U32(static_cast<std::uint32_t>(body.bytes().size()));
-  file.bytes() += body.bytes();
-  file.U32(Crc32(body.bytes().data(), body.bytes().size()));
-  return std::move(file.bytes());
+  return FramedFile({kMagic.data(), kMagic.size()}, kDriveRecordVersion, body.bytes());
 }
 
 std::variant<DriveRecord, std::string> DecodeDriveRecord(const std::string& bytes) {

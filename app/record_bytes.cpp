@@ -84,4 +84,15 @@ std::uint32_t ByteReader::Count(const char* what, std::size_t smallest) {
   return ok() ? count : 0;
 }
 
+std::string FramedFile(std::string_view magic, std::uint16_t version, const std::string& body) {
+  ByteWriter file;
+  file.bytes().append(magic.data(), magic.size());
+  file.U16(version);
+  file.U16(0);
+  file.U32(static_cast<std::uint32_t>(body.size()));
+  file.bytes() += body;
+  file.U32(Crc32(body.data(), body.size()));
+  return std::move(file.bytes());
+}
+
 }  // namespace busdrive

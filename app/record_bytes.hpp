@@ -3,11 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace busdrive {
 
 /// CRC-32 (the polynomial of zip and PNG) of `size` bytes.
 [[nodiscard]] std::uint32_t Crc32(const char* data, std::size_t size);
+
+/// A whole file of the project's record formats: the `magic` mark, the
+/// `version`, a reserved 0, the body's size, the body and its CRC-32.
+[[nodiscard]] std::string FramedFile(std::string_view magic, std::uint16_t version,
+                                     const std::string& body);
 
 /// Little-endian fields, appended to a byte string.
 class ByteWriter {

@@ -60,14 +60,7 @@ std::string EncodeGhost(const GhostDrive& ghost) {
     for (const float value : pose.position) body.F32(value);
     for (const float value : pose.rotation) body.F32(value);
   }
-  ByteWriter file;
-  file.bytes().append(kMagic.data(), kMagic.size());
-  file.U16(kGhostVersion);
-  file.U16(0);
-  file.U32(static_cast<std::uint32_t>(body.bytes().size()));
-  file.bytes() += body.bytes();
-  file.U32(Crc32(body.bytes().data(), body.bytes().size()));
-  return std::move(file.bytes());
+  return FramedFile({kMagic.data(), kMagic.size()}, kGhostVersion, body.bytes());
 }
 
 std::variant<GhostDrive, std::string> DecodeGhost(const std::string& bytes) {

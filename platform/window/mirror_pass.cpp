@@ -66,27 +66,10 @@ std::vector<MeshRenderer*> MirrorPass::TakeMirrors(std::vector<MeshRenderer*>& r
   return mirrors;
 }
 
-const MirrorPass::Mesh& MirrorPass::MeshOf(MeshRenderer& renderer) {
-  Mesh& mesh = meshes_[static_cast<std::size_t>(renderer.mesh())];
-  if (mesh.vertexArray) return mesh;
+const SimpleMesh& MirrorPass::MeshOf(MeshRenderer& renderer) {
+  SimpleMesh& mesh = meshes_[static_cast<std::size_t>(renderer.mesh())];
   // Made on first use: most scenes have a mirror of one shape, if any.
-  const MeshGeometry geometry = BuildMeshGeometry(renderer.mesh());
-  mesh.vertexArray = gl::MakeVertexArray();
-  mesh.vertices = gl::MakeBuffer();
-  mesh.indices = gl::MakeBuffer();
-  mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
-  glBindVertexArray(mesh.vertexArray.get());
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.get());
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
-               geometry.vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
-               geometry.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  if (!mesh.vertexArray) mesh = SimpleMesh::Upload(BuildMeshGeometry(renderer.mesh()));
   return mesh;
 }
 
@@ -110,9 +93,7 @@ void MirrorPass::Draw(const std::vector<MeshRenderer*>& mirrors, const Matrix4x4
     glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
     glUniform4f(tint_, tint.r, tint.g, tint.b, tint.a);
     glBindTexture(GL_TEXTURE_2D, textures.Resolve(material.GetTexture(kReflectionTexture)));
-    const Mesh& mesh = MeshOf(*renderer);
-    glBindVertexArray(mesh.vertexArray.get());
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    MeshOf(*renderer).Draw();
   }
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/render/mesh.hpp"
 #include "platform/window/gl_resources.hpp"
+#include "platform/window/simple_mesh.hpp"
 
 namespace engine {
 
@@ -37,21 +39,14 @@ class MirrorPass {
             GpuTextures& textures, bool invertCulling);
 
  private:
-  struct Mesh {
-    gl::VertexArray vertexArray;
-    gl::Buffer vertices;
-    gl::Buffer indices;
-    GLsizei indexCount = 0;
-  };
-
-  const Mesh& MeshOf(MeshRenderer& renderer);
+  const SimpleMesh& MeshOf(MeshRenderer& renderer);
 
   gl::Program program_;
   GLint viewProjection_ = -1;
   GLint model_ = -1;
   GLint tint_ = -1;
   GLint reflection_ = -1;
-  std::array<Mesh, 5> meshes_;
+  std::array<SimpleMesh, kMeshKindCount> meshes_;
 };
 
 }  // namespace engine

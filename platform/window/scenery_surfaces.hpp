@@ -52,7 +52,7 @@ class ScenerySurfaces {
 
   Engine& engine_;
   std::array<Shader, kKinds> shaders_;
-  std::array<SimpleMesh, 5> meshes_;
+  std::array<SimpleMesh, kMeshKindCount> meshes_;
   std::array<std::vector<MeshRenderer*>, kKinds> kept_;
 };
 
