@@ -332,7 +332,12 @@ void RegisterDemoCommand(CLI::App& app, int& exitCode, std::ostream& out) {
     busdrive::DemoOptions chosen = *options;
     chosen.saveDir = busdrive::DemoSaveFolder(app, chosen.saveDir);
     if (chosen.parking) {
-      const busdrive::ParkingDemoOptions parked{chosen.level, chosen.levels, chosen.saveDir};
+      busdrive::ParkingDemoOptions parked;
+      parked.level = chosen.level;
+      parked.levels = chosen.levels;
+      parked.saveDir = chosen.saveDir;
+      parked.seed = chosen.seed;
+      parked.record = chosen.record;
       if (const auto yard = busdrive::scenes::LoadBuiltInDriftScene(); yard.data) {
         if (const auto problem =
                 busdrive::ParkingDemoProblem(parked, static_cast<int>(yard.data->levels.size()))) {

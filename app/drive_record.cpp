@@ -266,7 +266,7 @@ void ReadCheckpoints(ByteReader& in, DriveRecord& record) {
   }
 }
 
-void ReadResult(ByteReader& in, DriveResult& result) {
+void ReadResult(ByteReader& in, DriveResult& result, std::uint16_t version) {
   result.state = in.U8("the result's state");
   if (in.ok() && result.state > kLastState && result.state != kNoController) {
     in.Fail(fmt::format("the result's state is {}, not 0 to {} or {}", result.state, kLastState,
@@ -280,6 +280,11 @@ void ReadResult(ByteReader& in, DriveResult& result) {
   result.seconds = in.F32("the result's seconds");
   result.coins = in.I32("the result's coins");
   result.damage = in.F32("the result's damage");
+  if (version < 2) return;
+  result.collisions = in.I32("the result's collisions");
+  if (in.ok() && result.collisions < 0) {
+    in.Fail(fmt::format("the result has {} collisions", result.collisions));
+  }
 }
 
 }  // namespace
@@ -332,6 +337,7 @@ std::string EncodeDriveRecord(const DriveRecord& record) {
   body.F32(result.seconds);
   body.I32(result.coins);
   body.F32(result.damage);
+  body.I32(result.collisions);
 
   return FramedFile({kMagic.data(), kMagic.size()}, kDriveRecordVersion, body.bytes());
 }
@@ -346,9 +352,9 @@ std::variant<DriveRecord, std::string> DecodeDriveRecord(const std::string& byte
   const auto flags = static_cast<std::uint16_t>(head.Little(2, "the header"));
   const std::uint32_t size = head.U32("the header");
   if (!head.ok()) return "damaged: " + head.fault();
-  if (version != kDriveRecordVersion) {
-    return fmt::format("a drive record of version {}; this build reads version {}", version,
-                       kDriveRecordVersion);
+  if (version < kOldestDriveRecordVersion || version > kDriveRecordVersion) {
+    return fmt::format("a drive record of version {}; this build reads versions {} to {}", version,
+                       kOldestDriveRecordVersion, kDriveRecordVersion);
   }
   if (flags != 0) return fmt::format("damaged: the header's reserved field is {}, not 0", flags);
   if (std::uint64_t{size} + kHeaderBytes + kChecksumBytes != bytes.size()) {
@@ -369,7 +375,7 @@ std::variant<DriveRecord, std::string> DecodeDriveRecord(const std::string& byte
   if (in.ok()) ReadSamples(in, record);
   if (in.ok()) ReadEvents(in, record);
   if (in.ok()) ReadCheckpoints(in, record);
-  if (in.ok()) ReadResult(in, record.result);
+  if (in.ok()) ReadResult(in, record.result, version);
   if (in.ok() && in.left() != 0) in.Fail(fmt::format("{} bytes follow the result", in.left()));
   if (!in.ok()) return "damaged: " + in.fault();
   return record;

@@ -85,6 +85,8 @@ struct DriveResult {
   std::int32_t coins = 0;
   /// The player's vehicle's damage points, taken in collisions.
   float damage = 0.0f;
+  /// A parking level's collisions (0 elsewhere, and in records of version 1).
+  std::int32_t collisions = 0;
   friend bool operator==(const DriveResult&, const DriveResult&) = default;
 };
 
@@ -94,7 +96,8 @@ struct DriveResult {
 struct DriveRecord {
   DriveSource source = DriveSource::Demo;
   std::string scene;
-  /// The numbered level (1-based) it started at, 0 for endless mode.
+  /// The numbered level (1-based) it started at, 0 for endless mode; in the
+  /// truck yard the parking level.
   std::int32_t level = 1;
   /// Numbered levels played in a row (the demo's --levels).
   std::int32_t levels = 1;
@@ -123,7 +126,9 @@ struct DriveRecord {
 inline constexpr std::uint32_t kCheckpointSteps = 50;
 /// A record file larger than this is refused unread.
 inline constexpr std::uintmax_t kMaxDriveRecordBytes = 64u << 20;
-inline constexpr std::uint16_t kDriveRecordVersion = 1;
+/// Version 2 added the result's collisions; version 1 files are still read.
+inline constexpr std::uint16_t kDriveRecordVersion = 2;
+inline constexpr std::uint16_t kOldestDriveRecordVersion = 1;
 /// Frames a record holds at most (over four hours at 60 frames a second).
 inline constexpr std::uint32_t kMaxDriveFrames = 1'000'000;
 

@@ -6,15 +6,16 @@
 #include <filesystem>
 
 #include "app/demo_support.hpp"
+#include "app/drive_record.hpp"
 #include "app/exit_codes.hpp"
 #include "app/headless_session.hpp"
+#include "app/parking_timeline.hpp"
+#include "app/record_driving.hpp"
 #include "driving/vehicle_controller_2017.hpp"
-#include "game/parking_checkpoints.hpp"
-#include "game/parking_manager.hpp"
-#include "game/parking_trailer.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/graphic.hpp"
@@ -50,102 +51,19 @@ Vector2 Right(float heading, float metres) {
   return Vector2{std::cos(radians), -std::sin(radians)} * metres;
 }
 
-/// What the timeline has seen of one level.
-struct Seen {
-  std::array<bool, 6> volumes{};
-  bool parked = false;
-  bool hitched = false;
-  int checkpoint = 0;
-  int collisions = 0;
-  std::string countDown;
-};
+using Outcome = ParkingTimeline::Outcome;
 
-constexpr std::array<const char*, 6> kVolumeNames{"front left corner",
-                                                  "front right corner",
-                                                  "back left corner",
-                                                  "back right corner",
-                                                  "front",
-                                                  "back"};
-
-class LevelTimeline {
- public:
-  LevelTimeline(std::ostream& out, engine::Engine& engine) : out_(out), engine_(engine) {
-    start_ = engine.clock().time;
-  }
-
-  void Note(const std::string& line) {
-    out_ << fmt::format("  [{:6.2f} s] {}\n", engine_.clock().time - start_, line);
-  }
-
-  /// Prints what changed since the last frame.
-  void Poll(const ParkingManager& manager, const CheckpointManager* chain, const Trailer* trailer) {
-    if (trailer && trailer->isActive && !seen_.hitched) {
-      seen_.hitched = true;
-      Note("trailer hitched");
-    }
-    if (chain && chain->currentCheckpoint != seen_.checkpoint) {
-      seen_.checkpoint = chain->currentCheckpoint;
-      const int last = static_cast<int>(chain->checkpoints.size()) - 1;
-      Note(seen_.checkpoint <= last
-               ? fmt::format("checkpoint {} of {} shown", seen_.checkpoint, last)
-               : std::string("past the last checkpoint"));
-    }
-    const std::array<bool, 6> flags{manager.t0, manager.t1,     manager.t2,
-                                    manager.t3, manager.tFront, manager.tBack};
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-      if (flags[i] == seen_.volumes[i]) continue;
-      seen_.volumes[i] = flags[i];
-      Note(fmt::format("{} volume {}", kVolumeNames[i], flags[i] ? "holds" : "clear"));
-    }
-    if (manager.Parked() != seen_.parked) {
-      seen_.parked = manager.Parked();
-      Note(seen_.parked ? "parked: the count-down starts" : "out of the bay: the count-down stops");
-      seen_.countDown.clear();
-    }
-    if (seen_.parked) {
-      const engine::Text* text = manager.CountDownText.get();
-      if (text && text->text() != seen_.countDown) {
-        seen_.countDown = text->text();
-        Note("count-down " + seen_.countDown);
-      }
-    }
-    if (manager.CollisionCount != seen_.collisions) {
-      seen_.collisions = manager.CollisionCount;
-      Note(fmt::format("collision {}", seen_.collisions));
-    }
-  }
-
-  [[nodiscard]] int collisions() const { return seen_.collisions; }
-
- private:
-  std::ostream& out_;
-  engine::Engine& engine_;
-  double start_ = 0.0;
-  Seen seen_;
-};
-
-std::string TextOf(const engine::Ref<engine::Text>& text) {
-  const engine::Text* live = text.get();
-  return live ? live->text() : std::string();
-}
-
-/// How a level ended.
-enum class Outcome { Finished, FailedByTime, FailedByCollisions, TimedOut, NotPlayable };
-
-/// Plays the level the loaded scene shows, from its first frame to its result.
-Outcome PlayLevel(HeadlessSession& session, const scenes::DriftSceneData& data,
-                  const scenes::VehicleCatalogue& catalogue, std::ostream& out) {
+/// Drives the level the timeline has just shown, from its first frame to its
+/// result; true when it was finished.
+bool PlayLevel(HeadlessSession& session, ParkingTimeline& timeline,
+               const scenes::DriftSceneData& data, const scenes::VehicleCatalogue& catalogue,
+               std::ostream& out) {
   engine::Engine& engine = session.engine();
-  engine::GameObject* root = engine::GameObject::FindWithTag("Manager");
   VehicleController2017* truck = engine::FindObjectOfType<VehicleController2017>();
-  ParkingManager* found = root ? root->GetComponent<ParkingManager>() : nullptr;
-  if (!found || !truck) {
+  if (!truck) {
     out << "the scene shows no parking level with a truck; nothing to play\n";
-    return Outcome::NotPlayable;
+    return false;
   }
-  const engine::Ref<ParkingManager> manager(found);
-  const engine::Ref<CheckpointManager> chain(root->GetComponent<CheckpointManager>());
-  const engine::Ref<Trailer> trailer(engine::FindObjectOfType<Trailer>());
   const int index = PlayerPrefs::GetInt(std::string(PrefKeys::TruckLevelID));
   const scenes::DriftLevelData& level = data.levels[static_cast<std::size_t>(
       std::clamp(index, 0, static_cast<int>(data.levels.size()) - 1))];
@@ -153,15 +71,6 @@ Outcome PlayLevel(HeadlessSession& session, const scenes::DriftSceneData& data,
                                     static_cast<int>(catalogue.vehicles.size()) - 1);
   const scenes::TruckData& truckData =
       catalogue.vehicles[static_cast<std::size_t>(truckIndex)].truck;
-
-  LevelTimeline timeline(out, engine);
-  std::string shown = fmt::format("level {} \"{}\" shown", index + 1, level.name);
-  if (level.trailer) shown += ", a trailer to hitch";
-  if (level.cameraZone) shown += ", a camera zone";
-  if (level.timeLimit) {
-    shown += fmt::format(", clock {}:{:02}", level.timeLimit->minutes, level.timeLimit->seconds);
-  }
-  timeline.Note(shown);
 
   const ParkingRoute route = RouteThrough(level, truckData, catalogue.trailer);
   auto& pilot = engine.activeScene().CreateGameObject("Autopilot").AddComponent<TruckAutopilot>();
@@ -173,35 +82,20 @@ Outcome PlayLevel(HeadlessSession& session, const scenes::DriftSceneData& data,
                                        : kLevelSeconds;
   const bool over = session.RunUntil(
       [&] {
-        const ParkingManager* live = manager.get();
-        if (!live) return true;
-        timeline.Poll(*live, chain.get(), trailer.get());
-        return live->FinisheD || live->failed();
+        timeline.Poll();
+        return timeline.outcome() != Outcome::Playing;
       },
       budget);
-  const ParkingManager* live = manager.get();
-  if (!live) {
-    timeline.Note(fmt::format("failed: {} collisions", timeline.collisions() + 1));
-    return Outcome::FailedByCollisions;
-  }
   if (!over) {
     timeline.Note(fmt::format("not over within {:.0f} s; giving up", budget));
-    return Outcome::TimedOut;
   }
-  if (live->failed()) {
-    timeline.Note("failed: the clock ran out");
-    return Outcome::FailedByTime;
-  }
-  const int stars = PlayerPrefs::GetInt(PrefKeys::Star(index));
-  timeline.Note(fmt::format("finished with {} collision{}: {} star{}, {}, {}, {}",
-                            live->CollisionCount, live->CollisionCount == 1 ? "" : "s", stars,
-                            stars == 1 ? "" : "s", TextOf(live->FinishScoreText),
-                            TextOf(live->bestTime), TextOf(live->currentTime)));
-  return Outcome::Finished;
+  return timeline.outcome() == Outcome::Finished;
 }
 
-/// Presses the finish panel's "Next Level" button; false when there is none.
-bool PressNextLevel(std::ostream& out) {
+/// Presses the finish panel's "Next Level" button, noting it in the record;
+/// false when there is none.
+bool PressNextLevel(HeadlessSession& session, ParkingTimeline& timeline, DriveRecord* record,
+                    std::ostream& out) {
   engine::GameObject* panel = engine::GameObject::Find(scenes::kFinishMenuName);
   engine::Transform* found = panel ? panel->transform().Find("Next Level Button") : nullptr;
   auto* next = found ? found->gameObject().GetComponent<engine::Button>() : nullptr;
@@ -209,28 +103,65 @@ bool PressNextLevel(std::ostream& out) {
     out << "the finish panel has no \"Next Level\" button; stopping\n";
     return false;
   }
-  out << "pressing \"Next Level\"\n";
+  // As the replay tells a recorded click.
+  timeline.Note("pressing " + next->gameObject().name());
+  if (record) {
+    DriveEvent event;
+    event.frame = static_cast<std::uint32_t>(session.engine().clock().frameCount);
+    event.kind = DriveEventKind::Click;
+    event.text = PathOf(*next);
+    record->events.push_back(std::move(event));
+  }
   next->OnPointerClick(engine::PointerEventData{});
   return true;
 }
 
 bool PlayLevels(HeadlessSession& session, const ParkingDemoOptions& options,
                 const scenes::DriftSceneData& data, const scenes::VehicleCatalogue& catalogue,
-                std::ostream& out) {
+                DriveRecord* record, std::ostream& out) {
   engine::Engine& engine = session.engine();
-  scenes::RegisterDriftScene(engine);
+  scenes::RegisterDriftScene(engine, {options.yard, scenes::LoadBuiltInVehicleCatalogue});
   engine.LoadScene(scenes::kDriftSceneName);
+  if (record) {
+    // Kept across the scene's loads (each level reloads it), unlike the autopilot.
+    engine::GameObject& recorder = engine.activeScene().CreateGameObject("Drive Recorder");
+    recorder.AddComponent<DriveRecorder>(*record);
+    engine.DontDestroyOnLoad(recorder);
+  }
+  ParkingTimeline timeline(out, engine, data);
   for (int played = 0; played < options.levels; ++played) {
     // The level loader shows the level at the scene's first start (a first
     // entry of the scene reloads it once before that).
-    session.RunUntil([] { return engine::GameObject::FindWithTag("Manager") != nullptr; },
-                     kSceneStartSeconds);
-    if (PlayLevel(session, data, catalogue, out) != Outcome::Finished) return false;
+    session.RunUntil(
+        [&] {
+          timeline.Poll();
+          return timeline.levelsShown() > played;
+        },
+        kSceneStartSeconds);
+    if (timeline.levelsShown() <= played) {
+      out << "the scene shows no parking level; nothing to play\n";
+      return false;
+    }
+    if (!PlayLevel(session, timeline, data, catalogue, out)) return false;
     if (played + 1 == options.levels) break;
-    if (!PressNextLevel(out)) return false;
-    engine.Tick(HeadlessSession::kFrameSeconds);  // the scene loads again at the frame's end
+    if (!PressNextLevel(session, timeline, record, out)) return false;
   }
   return true;
+}
+
+/// The record's start: what is played, the seed and the save's entries as the scene loads.
+DriveRecord StartRecord(const ParkingDemoOptions& options, HeadlessSession& session) {
+  DriveRecord record;
+  record.source = DriveSource::Demo;
+  record.scene = scenes::kDriftSceneName;
+  record.level = options.level;
+  record.levels = options.levels;
+  record.vehicle = PlayerPrefs::GetInt(std::string(PrefKeys::TruckID));
+  record.seed = options.seed.value_or(kDefaultDriveSeed);
+  for (const auto& [key, value] : session.prefs().Entries()) {
+    record.entries.push_back({key, value});
+  }
+  return record;
 }
 
 }  // namespace
@@ -271,7 +202,7 @@ std::optional<std::string> ParkingDemoProblem(const ParkingDemoOptions& options,
 }
 
 DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out) {
-  const scenes::DriftSceneLoad yard = scenes::LoadBuiltInDriftScene();
+  const scenes::DriftSceneLoad yard = options.yard();
   const scenes::VehicleCatalogueLoad vehicles = scenes::LoadBuiltInVehicleCatalogue();
   if (!yard.data || !vehicles.data) {
     for (const auto* errors : {&yard.errors, &vehicles.errors}) {
@@ -301,6 +232,7 @@ DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out) {
   const auto before = Snapshot(folder);
   DemoRun run;
   bool finished = false;
+  std::optional<DriveRecord> record;
   {
     const engine::QuietConsole quiet;
     HeadlessSession session(folder);
@@ -308,14 +240,35 @@ DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out) {
       out << "demo: not starting: " << *error << '\n';
       return {};
     }
+    // A record replays from a known seed.
+    if (options.seed || options.record) {
+      engine::Random::InitState(options.seed.value_or(kDefaultDriveSeed));
+    }
     const std::string unlocked(PrefKeys::TruckLevelNum);
     if (!PlayerPrefs::HasKey(unlocked)) PlayerPrefs::SetInt(unlocked, 1);  // the menu's first run
     PlayerPrefs::SetInt(std::string(PrefKeys::TruckLevelID), options.level - 1);
-    finished = PlayLevels(session, options, *yard.data, *vehicles.data, out);
+    if (options.record) record = StartRecord(options, session);
+    finished =
+        PlayLevels(session, options, *yard.data, *vehicles.data, record ? &*record : nullptr, out);
+    if (record) {
+      record->result = CurrentResult();
+      record->frameSeconds.assign(session.engine().clock().frameCount,
+                                  HeadlessSession::kFrameSeconds);
+    }
     session.Quit();
     if (!session.prefs().lastSave()) run.saveError = session.prefs().lastSave().message();
     run.frames = session.engine().clock().frameCount;
     run.gameSeconds = session.engine().clock().unscaledTime;
+  }
+  if (record) {
+    if (const auto error = WriteDriveRecord(*options.record, *record)) {
+      out << "demo: " << *error << '\n';
+      finished = false;
+    } else {
+      out << fmt::format("recorded the drive in {} ({} frames, {} steps, result: {})\n",
+                         *options.record, record->frameSeconds.size(), record->samples.size(),
+                         DescribeResult(record->result));
+    }
   }
   PrintChanges(before, Snapshot(folder), out);
   out << (finished ? "every level played was finished\n" : "not every level was finished\n");

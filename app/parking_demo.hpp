@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +22,12 @@ struct ParkingDemoOptions {
   int levels = 1;
   /// The save folder; none for a fresh save in a temporary folder.
   std::optional<std::string> saveDir;
+  /// Seeds the game's random numbers when set.
+  std::optional<std::uint64_t> seed;
+  /// Writes a drive record of the run to this file (see app/drive_record.hpp).
+  std::optional<std::string> record;
+  /// The yard played: the shipped one, or a data file's (validate --drive).
+  std::function<scenes::DriftSceneLoad()> yard = scenes::LoadBuiltInDriftScene;
 };
 
 /// The autopilot's way through a parking level for `truck`: back onto the
@@ -44,8 +52,12 @@ struct ParkingRoute {
 /// the level as "TruckLevelID", loads the scene and prints the timeline as it
 /// happens (the level shown, the trailer hitched, checkpoints, each volume,
 /// parked, the count-down, the result with collisions, stars, coins and best
-/// time), moving on through the finish panel's "Next Level"; then the saved
-/// entries that changed. Exit code 0 when every level played was finished
+/// time; see ParkingTimeline), moving on through the finish panel's "Next
+/// Level"; then the saved entries that changed. With `options.record` it
+/// writes a drive record of the run: the driving values of every fixed step
+/// (recorded by an object kept across the scene's loads, as each level
+/// reloads it and its autopilot is made again), the "Next Level" clicks and
+/// the parking result. Exit code 0 when every level played was finished
 /// and the game was saved, 1 otherwise, 2 for options it cannot play.
 DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/parking_result.hpp"
 #include "driving/vehicle_controller_2017.hpp"
 #include "economy/coin_controller.hpp"
 #include "game/game_controller.hpp"
@@ -40,7 +41,16 @@ constexpr const char* kStateNames[] = {"starting", "started", "failed", "finishe
 }  // namespace
 
 void DrivenVehicles::Refresh(std::uint32_t step) {
-  if (!truck_ && step % kCheckpointSteps == 0) {
+  if (truck_) {
+    hadTruck_ = true;
+    return;
+  }
+  if (hadTruck_) {
+    // The truck went with its scene: the next scene's is driven at once.
+    hadTruck_ = false;
+    searchUntil_ = step + kCheckpointSteps;
+  }
+  if (step < searchUntil_ || step % kCheckpointSteps == 0) {
     // The player's vehicle carries the tag; looked up by tag, it costs next to nothing.
     if (const engine::GameObject* player = engine::GameObject::FindWithTag("Player")) {
       truck_ = engine::Ref<VehicleController2017>(
@@ -122,6 +132,9 @@ void RecordedDriver::FixedUpdate() {
 }
 
 DriveResult CurrentResult() {
+  if (!GameController::Instance()) {
+    if (const auto parked = CurrentParkingResult()) return *parked;
+  }
   DriveResult result;
   if (const GameController* controller = GameController::Instance()) {
     result.state = static_cast<std::uint8_t>(controller->State());
@@ -147,11 +160,11 @@ std::string DescribeResult(const DriveResult& result) {
   const std::string state = result.state < std::size(kStateNames)
                                 ? kStateNames[result.state]
                                 : std::string("no game controller");
-  return fmt::format("{}, {} star{}, clock {:02}:{:02} ({} min {} s), {} coins, damage {}", state,
-                     result.stars, result.stars == 1 ? "" : "s",
-                     static_cast<int>(std::max(result.minutes, 0.0f)),
-                     static_cast<int>(std::floor(std::max(result.seconds, 0.0f))), result.minutes,
-                     result.seconds, result.coins, result.damage);
+  return fmt::format(
+      "{}, {} star{}, clock {:02}:{:02} ({} min {} s), {} coins, damage {}, {} collision{}", state,
+      result.stars, result.stars == 1 ? "" : "s", static_cast<int>(std::max(result.minutes, 0.0f)),
+      static_cast<int>(std::floor(std::max(result.seconds, 0.0f))), result.minutes, result.seconds,
+      result.coins, result.damage, result.collisions, result.collisions == 1 ? "" : "s");
 }
 
 std::string PathOf(const engine::Button& button) {

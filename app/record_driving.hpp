@@ -22,8 +22,9 @@ inline constexpr std::uint64_t kDefaultDriveSeed = 20261223;
 
 /// Finds the player's vehicles for the recorder and the driver: the car
 /// controller's player vehicle at every step, the truck controller on the
-/// object tagged "Player", looked up again once a checkpoint interval while
-/// there is none.
+/// object tagged "Player", looked up at every step for the first checkpoint
+/// interval of the drive and of each scene after one with a truck (a level
+/// reloads its scene), else once an interval while there is none.
 class DrivenVehicles {
  public:
   /// Call once a fixed step, with the step's number.
@@ -38,6 +39,8 @@ class DrivenVehicles {
 
  private:
   engine::Ref<VehicleController2017> truck_;
+  bool hadTruck_ = false;
+  std::uint32_t searchUntil_ = kCheckpointSteps;
 };
 
 /// Records, at every fixed step, the driving values the vehicles hold once
@@ -81,7 +84,8 @@ class RecordedDriver : public engine::Component {
 };
 
 /// How the level in play stands now: the game state, the stars the result
-/// screen shows, the clock, the coin balance and the vehicle's damage.
+/// screen shows, the clock, the coin balance and the vehicle's damage; in
+/// the truck yard the parking level's (see CurrentParkingResult).
 [[nodiscard]] DriveResult CurrentResult();
 /// One line for a result, as the replay prints it.
 [[nodiscard]] std::string DescribeResult(const DriveResult& result);

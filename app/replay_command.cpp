@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/headless_session.hpp"
+#include "app/parking_timeline.hpp"
 #include "app/record_driving.hpp"
 #include "app/timeline.hpp"
 #include "app/truck_key_controls.hpp"
@@ -36,11 +39,14 @@ namespace {
 using Korvane::Game::GameController;
 
 std::string Describe(const DriveRecord& record) {
-  const std::string what = record.source == DriveSource::Play ? "played in the window"
-                           : record.level == 0
-                               ? "the demo in endless mode"
-                               : fmt::format("the demo from numbered level {}, {} in a row",
-                                             record.level, record.levels);
+  const bool yard = record.scene == scenes::kDriftSceneName;
+  const std::string what =
+      record.source == DriveSource::Play ? "played in the window"
+      : yard
+          ? fmt::format("the parking demo from level {}, {} in a row", record.level, record.levels)
+      : record.level == 0 ? "the demo in endless mode"
+                          : fmt::format("the demo from numbered level {}, {} in a row",
+                                        record.level, record.levels);
   return fmt::format("{}, {}, vehicle {}, seed {}; {} frames, {} steps", record.scene, what,
                      record.vehicle, record.seed, record.frameSeconds.size(),
                      record.samples.size());
@@ -57,7 +63,8 @@ void StoreEntries(engine::PreferenceStore& prefs, const DriveRecord& record) {
 }
 
 /// What the record's player had between two frames, fed again.
-void Feed(const DriveEvent& event, engine::Engine& engine, Timeline& timeline, std::ostream& out) {
+void Feed(const DriveEvent& event, engine::Engine& engine,
+          const std::function<void(const std::string&)>& note, std::ostream& out) {
   engine::InputState& input = engine.System<engine::InputState>();
   const engine::Vector2 point{event.x, event.y};
   switch (event.kind) {
@@ -65,8 +72,7 @@ void Feed(const DriveEvent& event, engine::Engine& engine, Timeline& timeline, s
       const std::size_t slash = event.text.rfind('/');
       const std::string name =
           slash == std::string::npos ? event.text : event.text.substr(slash + 1);
-      timeline.Note(name == scenes::kPickerPlayButton ? std::string("pressing play")
-                                                      : "pressing " + name);
+      note(name == scenes::kPickerPlayButton ? std::string("pressing play") : "pressing " + name);
       engine::Button* button = FindButton(engine, event.text);
       if (button) {
         button->OnPointerClick(engine::PointerEventData{});
@@ -157,8 +163,45 @@ RecordedDriver* SetUp(const DriveRecord& record, HeadlessSession& session, std::
     return &driver;
   }
   engine::GameObject& pilot = engine.activeScene().CreateGameObject("Autopilot");
-  return &pilot.AddComponent<RecordedDriver>(record);
+  RecordedDriver& driver = pilot.AddComponent<RecordedDriver>(record);
+  // The parking demo's recorder outlives the scene's loads (each level reloads it).
+  if (record.scene == scenes::kDriftSceneName) engine.DontDestroyOnLoad(pilot);
+  return &driver;
 }
+
+/// What the replay prints as it goes: the truck yard's timeline, or the bus scene's.
+class ReplayTimeline {
+ public:
+  /// Made before the session, so the bus timeline hears the store's messages at open.
+  ReplayTimeline(const DriveRecord& record, std::ostream& out) : out_(out) {
+    if (record.scene != scenes::kDriftSceneName) day_.emplace(out);
+  }
+  /// The yard's timeline needs the engine and the yard's levels; false when they do not load.
+  bool Start(const DriveRecord& record, engine::Engine& engine) {
+    if (record.scene != scenes::kDriftSceneName) return true;
+    scenes::DriftSceneLoad yard = scenes::LoadBuiltInDriftScene();
+    if (!yard.data) {
+      for (const std::string& error : yard.errors) out_ << error << '\n';
+      return false;
+    }
+    yard_.emplace(out_, engine, std::move(*yard.data));
+    yard_->Poll();  // the parking demo looks for the level before its first frame
+    return true;
+  }
+  void Poll() {
+    if (day_) day_->Poll();
+    if (yard_) yard_->Poll();
+  }
+  void Note(const std::string& line) {
+    if (day_) day_->Note(line);
+    if (yard_) yard_->Note(line);
+  }
+
+ private:
+  std::ostream& out_;
+  std::optional<Timeline> day_;
+  std::optional<ParkingTimeline> yard_;
+};
 
 std::string Pose(const DriveCheckpoint& checkpoint) {
   return fmt::format("position ({}, {}, {}), velocity ({}, {}, {})", checkpoint.position[0],
@@ -195,18 +238,20 @@ ReplayRun Replay(const DriveRecord& record, std::ostream& out) {
   const engine::SaveFolderLock lock(folder.path());
   const engine::QuietConsole quiet;
   {
-    Timeline timeline(out);
+    ReplayTimeline timeline(record, out);
     HeadlessSession session(folder.path());
     engine::Random::InitState(record.seed);
     StoreEntries(session.prefs(), record);
     RecordedDriver* driver = SetUp(record, session, out);
     if (!driver) return run;
     engine::Engine& engine = session.engine();
+    if (!timeline.Start(record, engine)) return run;
+    const auto note = [&timeline](const std::string& line) { timeline.Note(line); };
     std::size_t next = 0;
     for (std::size_t frame = 0; frame < record.frameSeconds.size(); ++frame) {
       if (next < record.events.size() && record.events[next].frame == frame) {
         while (next < record.events.size() && record.events[next].frame == frame) {
-          Feed(record.events[next++], engine, timeline, out);
+          Feed(record.events[next++], engine, note, out);
         }
         timeline.Poll();  // what the events did at once, as the demo reports it
       }

@@ -18,7 +18,6 @@ namespace {
 namespace PrefKeys = Korvane::Utils::PrefKeys;
 
 constexpr float kCoolDownSeconds = 3.0f;
-constexpr int kMostCollisions = 3;
 
 }  // namespace
 
@@ -77,7 +76,7 @@ void CollisionItem::OnCollisionEnter(const engine::Collision& collision) {
   if (engine::Text* counter = manager->CollistionCountText.get()) {
     counter->SetText(engine::NumberFormat::Int(manager->CollisionCount));
   }
-  if (manager->CollisionCount > kMostCollisions) {
+  if (manager->CollisionCount > kMostParkingCollisions) {
     parking::Show(manager->FailedMenu, true);
     parking::Show(manager->Controller, false);
     parking::FreezeTruck();

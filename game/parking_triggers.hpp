@@ -28,6 +28,9 @@ class ParkingTrigger : public engine::Component {
   void Set(const engine::Collider& other, bool inside);
 };
 
+/// Collisions a parking level takes; one more fails it.
+inline constexpr int kMostParkingCollisions = 3;
+
 enum class TriggerType { Front = 0, Back = 1 };
 
 /// The volume of the truck's front marker ("Front", drives `tFront`) or rear

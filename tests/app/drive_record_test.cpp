@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "app/record_bytes.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ DriveRecord SmallRecord() {
                    {4, DriveEventKind::NextLevel, 0, 0.0f, 0.0f, ""}};
   record.checkpoints = {{0, {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 0.0f}},
                         {3, {1.5f, 2.0f, 3.5f}, {-1.0f, 0.0f, 2.0f}}};
-  record.result = {3, 2, 1.0f, 28.5f, 650, 12.5f};
+  record.result = {3, 2, 1.0f, 28.5f, 650, 12.5f, 2};
   return record;
 }
 
@@ -51,6 +52,26 @@ TEST(DriveRecord, ReadsBackWhatItWrote) {
   const auto decoded = busdrive::DecodeDriveRecord(busdrive::EncodeDriveRecord(record));
   ASSERT_TRUE(std::holds_alternative<DriveRecord>(decoded)) << std::get<std::string>(decoded);
   EXPECT_EQ(std::get<DriveRecord>(decoded), record);
+}
+
+// Version 1 ended the result with the damage: its records read with no collisions.
+TEST(DriveRecord, ReadsAVersionOneRecordWithNoCollisions) {
+  const std::string bytes = busdrive::EncodeDriveRecord(SmallRecord());
+  constexpr std::size_t kHeader = 16;
+  constexpr std::size_t kCollisions = 4;
+  const std::string oldBody = bytes.substr(kHeader, bytes.size() - kHeader - 4 - kCollisions);
+  const auto decoded =
+      busdrive::DecodeDriveRecord(busdrive::FramedFile(bytes.substr(0, 8), 1, oldBody));
+  ASSERT_TRUE(std::holds_alternative<DriveRecord>(decoded)) << std::get<std::string>(decoded);
+  DriveRecord expected = SmallRecord();
+  expected.result.collisions = 0;
+  EXPECT_EQ(std::get<DriveRecord>(decoded), expected);
+  // A version 2 record cut the same way lacks its collisions.
+  const auto cut =
+      busdrive::DecodeDriveRecord(busdrive::FramedFile(bytes.substr(0, 8), 2, oldBody));
+  ASSERT_TRUE(std::holds_alternative<std::string>(cut));
+  EXPECT_NE(std::get<std::string>(cut).find("collisions"), std::string::npos)
+      << std::get<std::string>(cut);
 }
 
 TEST(DriveRecord, WritesAFileThatReadsBackAndLeavesNoPartialFile) {
@@ -106,10 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "cut short"},
         BadBytesCase{"NewerVersion",
                      [](std::string bytes) {
-                       bytes[kVersionAt] = 2;
+                       bytes[kVersionAt] = 3;
                        return bytes;
                      },
-                     "version 2; this build reads version 1"},
+                     "version 3; this build reads versions 1 to 2"},
+        BadBytesCase{"VersionZero",
+                     [](std::string bytes) {
+                       bytes[kVersionAt] = 0;
+                       return bytes;
+                     },
+                     "version 0; this build reads versions 1 to 2"},
         BadBytesCase{"ReservedFieldSet",
                      [](std::string bytes) {
                        bytes[kReservedAt] = 1;

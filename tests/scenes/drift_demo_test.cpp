@@ -49,7 +49,7 @@ TEST(ParkingDemo, PlaysATrailerLevelAndTheNextPrintingTheTimelineAndTheSave) {
            "count-down 0",
            "finished with 0 collisions: 3 stars, Awarded Coins : 160, Best Time : 00:59, "
            "CurrentTime : 00:59",
-           "pressing \"Next Level\"",
+           "pressing Next Level Button",
            "level 5 \"Camera Bay\" shown, a camera zone, clock 2:00",
            "finished with 0 collisions: 3 stars, Awarded Coins : 180",
            "saved entries that changed:\n",
