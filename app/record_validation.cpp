@@ -159,9 +159,10 @@ std::vector<LevelProof> DriveEveryLevel(const scenes::DaySceneData& data,
   return proofs;
 }
 
-std::vector<LevelProof> DriveEveryParkingLevel() {
+std::vector<LevelProof> DriveEveryParkingLevel(
+    const std::function<scenes::DriftSceneLoad()>& source) {
   namespace keys = Korvane::Utils::PrefKeys;
-  const scenes::DriftSceneLoad yard = scenes::LoadBuiltInDriftScene();
+  const scenes::DriftSceneLoad yard = source();
   std::vector<LevelProof> proofs;
   if (!yard.data) return proofs;
   for (std::size_t i = 0; i < yard.data->levels.size(); ++i) {
@@ -172,6 +173,7 @@ std::vector<LevelProof> DriveEveryParkingLevel() {
     ParkingDemoOptions options;
     options.level = index + 1;
     options.saveDir = folder.path().string();
+    options.yard = source;
     std::ostringstream timeline;
     proof.finished = !folder.path().empty() && PlayParkingDemo(options, timeline).exitCode == 0;
     if (proof.finished) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "scenes/day_scene.hpp"
 #include "scenes/day_scene_data.hpp"
+#include "scenes/drift_scene_data.hpp"
 
 namespace busdrive {
 
@@ -34,10 +36,12 @@ struct LevelProof {
 [[nodiscard]] std::vector<LevelProof> DriveEveryLevel(const scenes::DaySceneData& data,
                                                       const scenes::DaySceneSource& source);
 
-/// Plays every parking level of the shipped truck yard with the truck
-/// autopilot (the parking demo's), each on a fresh save of its own; the
-/// stars and the time left are the ones the level stores.
-[[nodiscard]] std::vector<LevelProof> DriveEveryParkingLevel();
+/// Plays every parking level of the truck yard that `yard` loads (the
+/// shipped one unless told) with the truck autopilot (the parking demo's),
+/// each on a fresh save of its own; the stars and the time left are the ones
+/// the level stores. A yard that does not load gives no levels.
+[[nodiscard]] std::vector<LevelProof> DriveEveryParkingLevel(
+    const std::function<scenes::DriftSceneLoad()>& yard = scenes::LoadBuiltInDriftScene);
 
 /// Prints the table of `proofs` (level, stars, time left, pace, whether it was
 /// won) and one line per level not won with three stars; true when every level was.

@@ -130,33 +130,47 @@ int Report(const std::string& file, const Verdict& verdict, const DataKind& kind
   return 1;
 }
 
-/// Drives every level of the Day_Scene files among `files` (with none, the
-/// shipped one and the shipped yard's parking levels), each already
-/// checked; 1 when a level is not won.
+/// Drives every parking level of the yard file `file` (text `text`), already
+/// checked; false when a level is not won.
+bool DriveYard(const std::string& file, const std::string& text, std::ostream& out) {
+  const auto yard = [file, text] { return scenes::LoadDriftSceneData(text, file); };
+  return busdrive::PrintProofs(busdrive::DriveEveryParkingLevel(yard), file, out);
+}
+
+/// Drives every level of the Day_Scene file `file` (text `text`), already
+/// checked; false when a level is not won.
+bool DriveTown(const std::string& file, const std::string& text, std::ostream& out) {
+  const scenes::DaySceneLoad load = scenes::LoadDaySceneData(text, file);
+  if (!load.data) return true;
+  const scenes::DaySceneSource source = [file, text] {
+    return scenes::LoadDaySceneData(text, file);
+  };
+  return busdrive::PrintProofs(busdrive::DriveEveryLevel(*load.data, source), file, out);
+}
+
+/// Drives every level of the Day_Scene and yard files among `files`, in
+/// their order (with none, the shipped yard's and the shipped Day_Scene
+/// file's), each already checked; 1 when a level is not won.
 int DriveLevels(const std::vector<std::string>& files, std::ostream& out) {
-  std::vector<std::pair<std::string, std::string>> scenesToDrive;  // name and text
+  int exitCode = 0;
   if (files.empty()) {
-    scenesToDrive.emplace_back(scenes::kDaySceneDataFile, scenes::BuiltInDaySceneText());
+    if (!busdrive::PrintProofs(busdrive::DriveEveryParkingLevel(), scenes::kDriftSceneDataFile,
+                               out)) {
+      exitCode = 1;
+    }
+    if (!DriveTown(scenes::kDaySceneDataFile, std::string(scenes::BuiltInDaySceneText()), out)) {
+      exitCode = 1;
+    }
+    return exitCode;
   }
   for (const std::string& file : files) {
     const scenes::DataFileText read = scenes::ReadDataFile(file);
-    if (read.text && &KindOf(*read.text) == &Kinds()[0])
-      scenesToDrive.emplace_back(file, *read.text);
-  }
-  int exitCode = 0;
-  if (files.empty()) {
-    const std::vector<busdrive::LevelProof> parked = busdrive::DriveEveryParkingLevel();
-    if (!busdrive::PrintProofs(parked, scenes::kDriftSceneDataFile, out)) exitCode = 1;
-  }
-  for (const auto& [file, text] : scenesToDrive) {
-    const scenes::DaySceneLoad load = scenes::LoadDaySceneData(text, file);
-    if (!load.data) continue;
-    const scenes::DaySceneSource source = [file, text] {
-      return scenes::LoadDaySceneData(text, file);
-    };
-    if (!busdrive::PrintProofs(busdrive::DriveEveryLevel(*load.data, source), file, out)) {
-      exitCode = 1;
-    }
+    if (!read.text) continue;
+    const DataKind& kind = KindOf(*read.text);
+    const bool won = &kind == &Kinds()[2]   ? DriveYard(file, *read.text, out)
+                     : &kind == &Kinds()[0] ? DriveTown(file, *read.text, out)
+                                            : true;
+    if (!won) exitCode = 1;
   }
   return exitCode;
 }
@@ -202,6 +216,7 @@ void RegisterValidateCommand(CLI::App& app, int& exitCode, std::ostream& out) {
   const auto drive = std::make_shared<bool>(false);
   validate->add_flag("--drive", *drive,
                      "Then play every numbered and endless level of the Day_Scene files with the "
+                     "autopilot and every parking level of the yard files with the truck "
                      "autopilot; a level it cannot win with three stars is a fault");
   validate->callback([files, drive, &exitCode, &out] { exitCode = Validate(*files, *drive, out); });
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <sstream>
@@ -46,6 +47,42 @@ TEST(ShippedParkingLevels, AreEveryOneWonWithThreeStarsByTheTruckAutopilot) {
   for (const busdrive::LevelProof& proof : proofs) {
     EXPECT_TRUE(proof.won()) << proof.level << ": " << proof.stars << " stars";
   }
+}
+
+// A yard of the shipped file's first two levels, the second with a clock too
+// short to reach its bay.
+TEST(UnwinnableParkingLevel, FailsTheValidationOfItsYardByName) {
+  nlohmann::json yard = nlohmann::json::parse(busdrive::scenes::BuiltInDriftSceneText());
+  nlohmann::json& levels = yard["levels"];
+  ASSERT_GE(levels.size(), 2u);
+  levels.erase(levels.begin() + 2, levels.end());
+  ASSERT_TRUE(levels[1].contains("timeLimit")) << "level 2 has a clock";
+  levels[1]["timeLimit"] = {{"minutes", 0}, {"seconds", 5}};
+  const testing_support::TempFolder folder("validate-drive");
+  const std::string file = (folder / "yard.json").string();
+  testing_support::WriteFileBytes(file, yard.dump(2));
+
+  CLI::App app;
+  int exitCode = -1;
+  std::ostringstream out;
+  RegisterValidateCommand(app, exitCode, out);
+  app.parse(std::vector<std::string>{file, "--drive", "validate"});
+  EXPECT_EQ(exitCode, 1) << out.str();
+  const std::string name = levels[1]["name"].get<std::string>();
+  for (const std::string& line : {
+           file + ": ok: a yard with 4 lanes and 2 parking levels\n",
+           "parking level 1 (" + levels[0]["name"].get<std::string>() + ")",
+           file + ": parking level 2 (" + name +
+               ") cannot be won with three stars: the autopilot did not finish it\n",
+           file + ": 2 levels driven, 1 won with three stars\n",
+       }) {
+    EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+  }
+  EXPECT_EQ(out.str().find("parking level 1 (" + levels[0]["name"].get<std::string>() +
+                           ") cannot be won"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().find("day_scene.json"), std::string::npos) << "only the file given";
 }
 
 struct UnwinnableCase {
