@@ -53,30 +53,22 @@ Vector2 Right(float heading, float metres) {
 
 using Outcome = ParkingTimeline::Outcome;
 
+const scenes::DriftLevelData& ShownLevel(const scenes::DriftSceneData& data) {
+  const int index = PlayerPrefs::GetInt(std::string(PrefKeys::TruckLevelID));
+  return data.levels[static_cast<std::size_t>(
+      std::clamp(index, 0, static_cast<int>(data.levels.size()) - 1))];
+}
+
 /// Drives the level the timeline has just shown, from its first frame to its
 /// result; true when it was finished.
 bool PlayLevel(HeadlessSession& session, ParkingTimeline& timeline,
                const scenes::DriftSceneData& data, const scenes::VehicleCatalogue& catalogue,
                std::ostream& out) {
-  engine::Engine& engine = session.engine();
-  VehicleController2017* truck = engine::FindObjectOfType<VehicleController2017>();
-  if (!truck) {
+  if (!DriveShownLevel(session.engine(), data, catalogue)) {
     out << "the scene shows no parking level with a truck; nothing to play\n";
     return false;
   }
-  const int index = PlayerPrefs::GetInt(std::string(PrefKeys::TruckLevelID));
-  const scenes::DriftLevelData& level = data.levels[static_cast<std::size_t>(
-      std::clamp(index, 0, static_cast<int>(data.levels.size()) - 1))];
-  const int truckIndex = std::clamp(PlayerPrefs::GetInt(std::string(PrefKeys::TruckID)), 0,
-                                    static_cast<int>(catalogue.vehicles.size()) - 1);
-  const scenes::TruckData& truckData =
-      catalogue.vehicles[static_cast<std::size_t>(truckIndex)].truck;
-
-  const ParkingRoute route = RouteThrough(level, truckData, catalogue.trailer);
-  auto& pilot = engine.activeScene().CreateGameObject("Autopilot").AddComponent<TruckAutopilot>();
-  pilot.truck = *truck;
-  pilot.Drive(route.points, route.pose);
-
+  const scenes::DriftLevelData& level = ShownLevel(data);
   const float budget = level.timeLimit ? level.timeLimit->minutes * 60.0f +
                                              level.timeLimit->seconds + kClockMarginSeconds
                                        : kLevelSeconds;
@@ -165,6 +157,21 @@ DriveRecord StartRecord(const ParkingDemoOptions& options, HeadlessSession& sess
 }
 
 }  // namespace
+
+TruckAutopilot* DriveShownLevel(engine::Engine& engine, const scenes::DriftSceneData& data,
+                                const scenes::VehicleCatalogue& catalogue) {
+  VehicleController2017* truck = engine::FindObjectOfType<VehicleController2017>();
+  if (!truck || data.levels.empty() || catalogue.vehicles.empty()) return nullptr;
+  const int truckIndex = std::clamp(PlayerPrefs::GetInt(std::string(PrefKeys::TruckID)), 0,
+                                    static_cast<int>(catalogue.vehicles.size()) - 1);
+  const scenes::TruckData& truckData =
+      catalogue.vehicles[static_cast<std::size_t>(truckIndex)].truck;
+  const ParkingRoute route = RouteThrough(ShownLevel(data), truckData, catalogue.trailer);
+  auto& pilot = engine.activeScene().CreateGameObject("Autopilot").AddComponent<TruckAutopilot>();
+  pilot.truck = *truck;
+  pilot.Drive(route.points, route.pose);
+  return &pilot;
+}
 
 ParkingRoute RouteThrough(const scenes::DriftLevelData& level, const scenes::TruckData& truck,
                           const scenes::TrailerData& trailer) {

@@ -12,6 +12,10 @@
 #include "scenes/drift_scene_data.hpp"
 #include "scenes/vehicle_catalogue_data.hpp"
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace busdrive {
 
 /// What the parking demo plays.
@@ -41,6 +45,12 @@ struct ParkingRoute {
 [[nodiscard]] ParkingRoute RouteThrough(const scenes::DriftLevelData& level,
                                         const scenes::TruckData& truck,
                                         const scenes::TrailerData& trailer);
+
+/// Puts the truck autopilot on its way (RouteThrough, for the stored truck)
+/// through the parking level that the loaded scene shows; nullptr when the
+/// scene has no truck.
+TruckAutopilot* DriveShownLevel(engine::Engine& engine, const scenes::DriftSceneData& data,
+                                const scenes::VehicleCatalogue& catalogue);
 
 /// Why `options` cannot be played on "drift" with `levelCount` levels, or none.
 [[nodiscard]] std::optional<std::string> ParkingDemoProblem(const ParkingDemoOptions& options,

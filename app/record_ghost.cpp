@@ -28,8 +28,11 @@ constexpr const char* kGhostFolder = "ghosts";
 
 bool Better(const GhostDrive& drive, const GhostDrive& than) {
   if (drive.stars != than.stars) return drive.stars > than.stars;
-  return drive.secondsLeft > than.secondsLeft;
+  if (drive.secondsLeft != than.secondsLeft) return drive.secondsLeft > than.secondsLeft;
+  return drive.collisions < than.collisions;
 }
+
+std::string ParkingGhostKey(int levelNumber) { return fmt::format("parking-{}", levelNumber); }
 
 std::string GhostLevelKey(bool numbered, int levelNumber, const std::string& name) {
   if (numbered) return fmt::format("level-{}", levelNumber);
@@ -55,6 +58,7 @@ std::string EncodeGhost(const GhostDrive& ghost) {
   body.Text(ghost.level);
   body.U8(ghost.stars);
   body.F32(ghost.secondsLeft);
+  body.U8(ghost.collisions);
   body.U32(static_cast<std::uint32_t>(ghost.poses.size()));
   for (const GhostPose& pose : ghost.poses) {
     for (const float value : pose.position) body.F32(value);
@@ -73,8 +77,8 @@ std::variant<GhostDrive, std::string> DecodeGhost(const std::string& bytes) {
   const auto flags = static_cast<std::uint16_t>(head.Little(2, "the header"));
   const std::uint32_t size = head.U32("the header");
   if (!head.ok()) return "damaged: " + head.fault();
-  if (version != kGhostVersion) {
-    return fmt::format("a ghost of version {}; this build reads version {}", version,
+  if (version < 1 || version > kGhostVersion) {
+    return fmt::format("a ghost of version {}; this build reads versions 1 to {}", version,
                        kGhostVersion);
   }
   if (flags != 0 || std::uint64_t{size} + kHeaderBytes + kChecksumBytes != bytes.size()) {
@@ -91,6 +95,7 @@ std::variant<GhostDrive, std::string> DecodeGhost(const std::string& bytes) {
   ghost.stars = in.U8("the stars");
   if (in.ok() && ghost.stars > kMaxStars) in.Fail(fmt::format("{} stars", ghost.stars));
   ghost.secondsLeft = in.F32In("the time left", 0.0f, 1e6f);
+  if (version >= 2) ghost.collisions = in.U8("the collisions");
   const std::uint32_t count = in.Count("the pose count", kPoseBytes);
   for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
     GhostPose pose;

@@ -26,6 +26,8 @@ struct GhostDrive {
   std::uint8_t stars = 0;
   float secondsLeft = 0.0f;
   std::vector<GhostPose> poses;
+  /// A parking level's collisions (0 elsewhere, and in ghosts of version 1).
+  std::uint8_t collisions = 0;
   friend bool operator==(const GhostDrive&, const GhostDrive&) = default;
 };
 
@@ -33,14 +35,17 @@ struct GhostDrive {
 inline constexpr std::uint32_t kGhostPoseSteps = 5;
 /// A ghost file larger than this is refused unread.
 inline constexpr std::uintmax_t kMaxGhostBytes = 16u << 20;
-inline constexpr std::uint16_t kGhostVersion = 1;
+/// Version 2 added the collisions; version 1 files are still read.
+inline constexpr std::uint16_t kGhostVersion = 2;
 
-/// More stars, or as many with more time left.
+/// More stars, or as many with more time left, or as much with fewer collisions.
 [[nodiscard]] bool Better(const GhostDrive& drive, const GhostDrive& than);
 
 /// "level-3" for a numbered level, "endless-" and the level's name for an
 /// endless one, in letters, digits and '-' only (it names a file).
 [[nodiscard]] std::string GhostLevelKey(bool numbered, int levelNumber, const std::string& name);
+/// "parking-4" for parking level 4 of the truck yard.
+[[nodiscard]] std::string ParkingGhostKey(int levelNumber);
 /// Where the ghost of `level` is kept in the save folder `folder`.
 [[nodiscard]] std::filesystem::path GhostFile(const std::filesystem::path& folder,
                                               const std::string& level);

@@ -2,25 +2,21 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <variant>
 #include <vector>
 
 #include "app/record_driving.hpp"
-#include "game/game_controller.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/vehicle/car_controller.hpp"
 #include "scenes/settings_builder.hpp"
 
 namespace busdrive {
 namespace {
-
-using Korvane::Game::GameController;
-using Korvane::Game::GameState;
 
 constexpr float kGhostAlpha = 0.35f;
 
@@ -73,27 +69,6 @@ bool GhostSwitchedOn() {
          scenes::kGhostOn;
 }
 
-LevelWatch::Change LevelWatch::Step() {
-  const GameController* controller = GameController::Instance();
-  const bool started = controller && controller->State() == GameState::Started;
-  const bool another = started && controller->selectedLevel != level_;
-  Change change = Change::None;
-  if (started && (!started_ || another)) {
-    level_ = controller->selectedLevel;
-    const bool numbered = controller->Mode() == Korvane::Game::GameMode::Levels;
-    key_ = GhostLevelKey(numbered, controller->ActiveLevelNum + 1,
-                         level_ ? level_->gameObject().name() : std::string());
-    change = Change::Started;
-  } else if (started) {
-    change = Change::Running;
-  } else if (started_) {
-    change =
-        controller && controller->State() == GameState::Finished ? Change::Finished : Change::Ended;
-  }
-  started_ = started;
-  return change;
-}
-
 void GhostRecorder::Follow(bool fixedStep) {
   const LevelWatch::Change change = watch_.Step();
   if (change == LevelWatch::Change::Started) {
@@ -103,8 +78,10 @@ void GhostRecorder::Follow(bool fixedStep) {
   if (!drive_) return;
   if (change == LevelWatch::Change::Started || change == LevelWatch::Change::Running) {
     if (!fixedStep) return;
-    const engine::CarController* car = engine::CarController::currentPlayerVehicle();
-    if (car && step_ % kGhostPoseSteps == 0) drive_->poses.push_back(PoseOf(car->transform()));
+    const engine::GameObject* vehicle = PlayerVehicle();
+    if (vehicle && step_ % kGhostPoseSteps == 0) {
+      drive_->poses.push_back(PoseOf(vehicle->transform()));
+    }
     ++step_;
     return;
   }
@@ -112,6 +89,7 @@ void GhostRecorder::Follow(bool fixedStep) {
     const DriveResult result = CurrentResult();
     drive_->stars = result.stars;
     drive_->secondsLeft = std::max(result.minutes * 60.0f + result.seconds, 0.0f);
+    drive_->collisions = static_cast<std::uint8_t>(std::clamp(result.collisions, 0, 255));
     std::string fault;
     if (!OfferGhost(folder_, *drive_, fault) && !fault.empty()) engine::Debug::LogWarning(fault);
   }
@@ -122,8 +100,8 @@ void GhostRunner::Follow(bool fixedStep) {
   const LevelWatch::Change change = watch_.Step();
   if (change == LevelWatch::Change::Started) {
     Remove();
-    const engine::CarController* car = engine::CarController::currentPlayerVehicle();
-    if (car && GhostSwitchedOn()) Start(car->gameObject());
+    const engine::GameObject* vehicle = PlayerVehicle();
+    if (vehicle && GhostSwitchedOn()) Start(*vehicle);
   } else if (change != LevelWatch::Change::Running) {
     if (change != LevelWatch::Change::None) Remove();
     return;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/record_ghost.hpp"
-#include "game/level.hpp"
+#include "app/record_level_watch.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
@@ -15,22 +15,6 @@ namespace busdrive {
 
 /// Whether the settings panel's stored "Ghost" switch shows the ghost.
 [[nodiscard]] bool GhostSwitchedOn();
-
-/// Follows the level in play, one fixed step at a time: a level starts when
-/// the game state becomes Started (or another level is Started), and ends
-/// when the state leaves Started.
-class LevelWatch {
- public:
-  enum class Change { None, Started, Running, Finished, Ended };
-  Change Step();
-  /// The key of the level that started last (see GhostLevelKey).
-  [[nodiscard]] const std::string& level() const { return key_; }
-
- private:
-  bool started_ = false;
-  engine::Ref<Korvane::Game::Level> level_;
-  std::string key_;
-};
 
 /// Keeps the poses of the player's vehicle while a level runs, and offers
 /// the drive as the level's ghost when it is finished (kept when better).
@@ -51,10 +35,10 @@ class GhostRecorder : public engine::Component {
   std::uint32_t step_ = 0;
 };
 
-/// When a level starts and the switch is on, drives its kept ghost beside
-/// the player: a see-through copy of the player's vehicle's look, with no
-/// body or collider, so it collides with nothing and touches no trigger. It
-/// goes when the level ends.
+/// When a level starts (a bus level or a parking level) and the switch is
+/// on, drives its kept ghost beside the player: a see-through copy of the player's vehicle's look,
+/// with no body or collider, so it collides with nothing and touches no trigger. It goes when the
+/// level ends.
 class GhostRunner : public engine::Component {
  public:
   explicit GhostRunner(std::filesystem::path saveFolder) : folder_(std::move(saveFolder)) {}

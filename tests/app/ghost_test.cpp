@@ -10,6 +10,7 @@
 #include "app/autopilot.hpp"
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "app/record_bytes.hpp"
 #include "app/record_ghost.hpp"
 #include "app/record_ghost_run.hpp"
 #include "app/timeline.hpp"
@@ -64,6 +65,34 @@ TEST(GhostFile, IsReplacedOnlyByABetterDriveOrWhenItCannotBeRead) {
   EXPECT_TRUE(busdrive::OfferGhost(folder.path(), Ghost(0, 0.0f), fault)) << "over a damaged one";
   EXPECT_EQ(kept(), Ghost(0, 0.0f));
   EXPECT_TRUE(fault.empty()) << fault;
+}
+
+TEST(GhostFile, OfAsManyStarsAndAsMuchTimeLeftKeepsTheOneWithFewerCollisions) {
+  const testing_support::TempFolder folder("ghost");
+  std::string fault;
+  const auto knocked = [](std::uint8_t collisions) {
+    GhostDrive ghost = Ghost(2, 30.0f);
+    ghost.collisions = collisions;
+    return ghost;
+  };
+  ASSERT_TRUE(busdrive::OfferGhost(folder.path(), knocked(2), fault)) << fault;
+  EXPECT_FALSE(busdrive::OfferGhost(folder.path(), knocked(3), fault)) << "more collisions";
+  EXPECT_FALSE(busdrive::OfferGhost(folder.path(), knocked(2), fault)) << "as many";
+  EXPECT_TRUE(busdrive::OfferGhost(folder.path(), knocked(1), fault)) << "fewer";
+  EXPECT_FALSE(busdrive::OfferGhost(folder.path(), Ghost(2, 29.0f), fault)) << "less time left";
+  EXPECT_EQ(std::get<GhostDrive>(busdrive::ReadGhost(folder.path(), "level-1")), knocked(1));
+}
+
+// Version 1 had no collisions after the time left.
+TEST(GhostFile, ReadsAVersionOneGhostWithNoCollisions) {
+  const std::string bytes = busdrive::EncodeGhost(Ghost(2, 30.0f));
+  constexpr std::size_t kHeader = 16;
+  constexpr std::size_t kCollisionsAt = 2 + 7 + 1 + 4;  // after "level-1", the stars, the time
+  std::string body = bytes.substr(kHeader, bytes.size() - kHeader - 4);
+  body.erase(kCollisionsAt, 1);
+  const auto decoded = busdrive::DecodeGhost(busdrive::FramedFile(bytes.substr(0, 8), 1, body));
+  ASSERT_TRUE(std::holds_alternative<GhostDrive>(decoded)) << std::get<std::string>(decoded);
+  EXPECT_EQ(std::get<GhostDrive>(decoded), Ghost(2, 30.0f));
 }
 
 struct BadGhostCase {
