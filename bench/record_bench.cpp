@@ -1,6 +1,7 @@
 // Drive records: a headless level of the demo without and with --record (the
-// recording's cost), and the replay of that record against the demo. Run from
-// the `bench` preset: build/bench/bench/record_bench.
+// recording's cost), and the replay of that record against the demo; the
+// same for the trailer parking level 4. Run from the `bench` preset:
+// build/bench/bench/record_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/demo_command.hpp"
 #include "app/drive_record.hpp"
+#include "app/parking_demo.hpp"
 #include "app/replay_command.hpp"
 #include "platform/app/temporary_folder.hpp"
 
@@ -47,6 +49,45 @@ void BM_ReplayLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReplayLevel)->Unit(benchmark::kMillisecond);
+
+constexpr int kTrailerLevel = 4;
+
+// Argument: 1 to record the drive, 0 not to.
+void BM_ParkingDemoLevel(benchmark::State& state) {
+  const engine::TemporaryFolder folder("busdrive-record-bench-");
+  busdrive::ParkingDemoOptions options;
+  options.level = kTrailerLevel;
+  options.seed = 7;
+  if (state.range(0) == 1) options.record = (folder / "drive.bdrv").string();
+  for (auto _ : state) {
+    std::ostringstream out;
+    if (busdrive::PlayParkingDemo(options, out).exitCode != 0) {
+      state.SkipWithError("the level failed");
+    }
+  }
+}
+BENCHMARK(BM_ParkingDemoLevel)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ParkingReplayLevel(benchmark::State& state) {
+  const engine::TemporaryFolder folder("busdrive-record-bench-");
+  busdrive::ParkingDemoOptions options;
+  options.level = kTrailerLevel;
+  options.seed = 7;
+  options.record = (folder / "drive.bdrv").string();
+  std::ostringstream demo;
+  busdrive::PlayParkingDemo(options, demo);
+  auto read = busdrive::ReadDriveRecord(*options.record);
+  if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
+    state.SkipWithError("no record");
+    return;
+  }
+  const busdrive::DriveRecord record = std::get<busdrive::DriveRecord>(read);
+  for (auto _ : state) {
+    std::ostringstream out;
+    if (busdrive::Replay(record, out).exitCode != 0) state.SkipWithError("the replay parted");
+  }
+}
+BENCHMARK(BM_ParkingReplayLevel)->Unit(benchmark::kMillisecond);
 
 // What recording adds at the end of a level: encoding the record and writing it.
 void BM_WriteRecord(benchmark::State& state) {
