@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <array>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/demo_support.hpp"
@@ -18,7 +18,6 @@
 #include "platform/core/random.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/prefs/preference_store.hpp"
-#include "platform/ui/graphic.hpp"
 #include "platform/ui/pointer_events.hpp"
 #include "platform/ui/selectable.hpp"
 #include "save/pref_keys.hpp"
