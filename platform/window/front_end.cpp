@@ -1,6 +1,7 @@
 #include "platform/window/front_end.hpp"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
@@ -43,7 +44,9 @@ void FrontEnd::Frame(float deltaTime) {
   glViewport(0, 0, window_.width(), window_.height());
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  KeepScreenToWindow();
   engine_.Tick(deltaTime);
+  KeepScreenToWindow();
   if (audio_) audio_->Publish(GatherSounds(engine_));
   ui_.Paint(window_.width(), window_.height(), engine_.clock().unscaledTime);
   textures_.Collect();
@@ -95,6 +98,20 @@ void FrontEnd::Handle(const SDL_Event& event) {
 void FrontEnd::Resize() {
   engine_.System<ScreenState>().SetResolution(window_.width(), window_.height(),
                                               window_.fullscreen());
+}
+
+void FrontEnd::KeepScreenToWindow() {
+  const ScreenState& screen = engine_.System<ScreenState>();
+  if (screen.width() == window_.width() && screen.height() == window_.height() &&
+      screen.fullScreen() == window_.fullscreen()) {
+    return;
+  }
+  if (!toldKeptSize_) {
+    Debug::Log(fmt::format("The window keeps its size of {}x{} (the game asked for {}x{})",
+                           window_.width(), window_.height(), screen.width(), screen.height()));
+    toldKeptSize_ = true;
+  }
+  Resize();
 }
 
 void FrontEnd::UpdatePause() {
