@@ -340,12 +340,21 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
   engine::CarController* bus = engine::CarController::currentPlayerVehicle();
   ASSERT_NE(bus, nullptr);
   const engine::Vector3 busStart = bus->transform().position();
-  ASSERT_NO_FATAL_FAILURE(Hold(SDLK_w, 2.0f));
+  ASSERT_NO_FATAL_FAILURE(Hold(SDLK_w, 3.0f));
   ASSERT_NO_FATAL_FAILURE(Hold(SDLK_a, 0.5f));
-  EXPECT_GT(glm::length(bus->transform().position() - busStart), 2.0f) << "W did not drive the bus";
+  EXPECT_GT(glm::length(bus->transform().position() - busStart), 4.0f) << "W did not drive the bus";
   Picture("bus-driving");
 
-  // Escape: the pause menu; Exit goes back to the garage.
+  // Escape: the pause menu holds the game; Escape again goes back to the drive.
+  ASSERT_NO_FATAL_FAILURE(Pause("Pause Menu", {"Resume", "Retry", "Settings", "Exit", "Quit"}));
+  const engine::Vector3 pausedAt = bus->transform().position();
+  view().Frames(50, kFrameSeconds);
+  EXPECT_LT(glm::length(bus->transform().position() - pausedAt), 0.01f)
+      << "the bus drove on under the pause menu";
+  Tap(SDLK_ESCAPE);
+  EXPECT_FALSE(Showing("Pause Menu")) << "Escape did not close the pause menu";
+
+  // Escape, Exit: back to the garage.
   ASSERT_NO_FATAL_FAILURE(Pause("Pause Menu", {"Resume", "Retry", "Settings", "Exit", "Quit"}));
   Picture("bus-pause-menu");
   ASSERT_NO_FATAL_FAILURE(Click("Exit", "Pause Menu"));
@@ -384,14 +393,19 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
   auto* truck = engine().FindObjectOfType<VehicleController2017>();
   ASSERT_NE(truck, nullptr);
   const engine::Vector3 truckStart = truck->transform().position();
-  ASSERT_NO_FATAL_FAILURE(Hold(SDLK_w, 2.0f));
-  EXPECT_GT(glm::length(truck->transform().position() - truckStart), 1.0f)
+  ASSERT_NO_FATAL_FAILURE(Hold(SDLK_w, 3.0f));
+  EXPECT_GT(glm::length(truck->transform().position() - truckStart), 5.0f)
       << "W did not drive the truck";
+
   Picture("parking-driving");
 
-  // Escape, Exit: back to the garage.
+  // Escape: the pause menu holds the game; Exit goes back to the garage.
   ASSERT_NO_FATAL_FAILURE(Pause(Scenes::kPauseMenuName, {"Resume", "Retry", "Levels", "Exit"}));
   Picture("parking-pause-menu");
+  const engine::Vector3 parkedAt = truck->transform().position();
+  view().Frames(50, kFrameSeconds);
+  EXPECT_LT(glm::length(truck->transform().position() - parkedAt), 0.01f)
+      << "the truck drove on under the pause menu";
   ASSERT_NO_FATAL_FAILURE(Click("Exit", Scenes::kPauseMenuName));
   ASSERT_NO_FATAL_FAILURE(Arrive(Scenes::kGarageSceneName, {"Bus Levels", "Truck Yard", "Drive"}));
   Picture("garage-at-the-end");
