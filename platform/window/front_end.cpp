@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <string>
+
 #include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/debug_log.hpp"
@@ -11,6 +13,13 @@
 #include "platform/window/audio_gather.hpp"
 
 namespace engine {
+namespace {
+
+std::string ModeName(int width, int height, bool fullScreen) {
+  return fmt::format("{}x{} {}", width, height, fullScreen ? "on full screen" : "in a window");
+}
+
+}  // namespace
 
 FrontEnd::FrontEnd(Engine& engine, GameWindow& window, const std::filesystem::path& fontFile)
     : engine_(engine),
@@ -107,8 +116,9 @@ void FrontEnd::KeepScreenToWindow() {
     return;
   }
   if (!toldKeptSize_) {
-    Debug::Log(fmt::format("The window keeps its size of {}x{} (the game asked for {}x{})",
-                           window_.width(), window_.height(), screen.width(), screen.height()));
+    Debug::Log(fmt::format("The window keeps its mode, {} (the game asked for {})",
+                           ModeName(window_.width(), window_.height(), window_.fullscreen()),
+                           ModeName(screen.width(), screen.height(), screen.fullScreen())));
     toldKeptSize_ = true;
   }
   Resize();

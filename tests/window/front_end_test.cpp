@@ -95,7 +95,9 @@ TEST_F(FrontEndTest, AModeTheGameAsksForKeepsTheWindowsSize) {
   const auto corners = corner.GetWorldCorners();
   EXPECT_FLOAT_EQ(corners[2].x, OffscreenWindow::kWidth) << "laid out for another screen";
   EXPECT_FLOAT_EQ(corners[2].y, OffscreenWindow::kHeight) << "laid out for another screen";
-  EXPECT_TRUE(log.Contains("The window keeps its size of 640x360 (the game asked for 1280x720)"));
+  EXPECT_TRUE(
+      log.Contains("The window keeps its mode, 640x360 in a window (the game asked for 1280x720 on "
+                   "full screen)"));
 }
 
 TEST_F(FrontEndTest, TheWindowPausesWhenItLosesTheFocusAndQuitsWhenClosed) {

@@ -54,8 +54,6 @@ constexpr float kFrameSeconds = 0.02f;
 constexpr float kStepSeconds = 5.0f;
 // A press held this long, as a finger or a mouse button is.
 constexpr int kPressFrames = 3;
-// The bus boards its passenger for three seconds before it may drive.
-constexpr float kBoardingSeconds = 4.0f;
 const Color kButtonFace{0.15f, 0.55f, 0.25f, 1.0f};
 
 bool Under(const GameObject& object, const GameObject& root) {
