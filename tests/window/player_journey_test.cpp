@@ -362,6 +362,7 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
   // Truck Yard, Drive: the yard, where the first parking level shows.
   ASSERT_NO_FATAL_FAILURE(Click("Truck Yard"));
   ASSERT_NO_FATAL_FAILURE(Click("Drive"));
+  EXPECT_TRUE(Showing("Loading") || Scene() == Scenes::kDriftSceneName) << "no loading bar";
   ASSERT_NO_FATAL_FAILURE(Arrive(Scenes::kDriftSceneName, {}));
   ASSERT_NO_FATAL_FAILURE(YardReady());
   ASSERT_NO_FATAL_FAILURE(ExpectButtons({"Pause"}));
