@@ -122,6 +122,20 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
   return std::pair{*width, *height};
 }
 
+engine::GameObject& AddPlayerControls(engine::Engine& engine,
+                                      const std::filesystem::path& saveFolder,
+                                      PlayRecording* recording) {
+  engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
+  controls.AddComponent<engine::PlayerControls>();
+  controls.AddComponent<TruckKeyControls>();
+  if (recording) recording->Attach(controls);
+  // The best finished drive of each level is kept and drives beside the player.
+  controls.AddComponent<GhostRecorder>(saveFolder);
+  controls.AddComponent<GhostRunner>(saveFolder);
+  engine.DontDestroyOnLoad(controls);
+  return controls;
+}
+
 std::string StartScene() {
   const bool formDone =
       engine::PlayerPrefs::GetInt(std::string(Korvane::Utils::PrefKeys::StartMenu)) == 3;
@@ -176,17 +190,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<PlayRecording> recording;
     if (options.record) recording.emplace(engine, prefs, start);
     engine.LoadScene(start);
-    // Kept across loads of the scene: the keys work whatever the game reloads.
-    engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
-    controls.AddComponent<engine::PlayerControls>();
-    controls.AddComponent<TruckKeyControls>();
-    if (recording) recording->Attach(controls);
-    // The best finished drive of each level is kept and drives beside the player.
-    controls.AddComponent<GhostRecorder>(folder);
-    controls.AddComponent<GhostRunner>(folder);
-    engine.DontDestroyOnLoad(controls);
-
     PlayRecording* recorder = recording ? &*recording : nullptr;
+    AddPlayerControls(engine, folder, recorder);
     if (options.screenshot) {
       exitCode = TakeScreenshot(options, frontEnd, *window, recorder, out, err);
     } else {

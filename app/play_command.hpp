@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,7 +10,14 @@ namespace CLI {
 class App;
 }  // namespace CLI
 
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
 namespace busdrive {
+
+class PlayRecording;
 
 /// How `busdrive play` runs.
 struct PlayOptions {
@@ -33,6 +41,14 @@ struct PlayOptions {
 /// The scene `play` starts in without --scene: the profile form until it has
 /// been sent or skipped ("StartMenu" 3 in the bound store), then the main menu.
 [[nodiscard]] std::string StartScene();
+
+/// The object of the player's keys (driving, the pause menus' Escape, the
+/// camera), the recording of the drive when there is one and the ghosts of
+/// the save folder's levels: made in the active scene and kept across loads,
+/// so the keys work whatever the game loads.
+engine::GameObject& AddPlayerControls(engine::Engine& engine,
+                                      const std::filesystem::path& saveFolder,
+                                      PlayRecording* recording);
 
 /// A "WIDTHxHEIGHT" size of 1 to 16384 pixels a side, or none.
 [[nodiscard]] std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);

@@ -1,6 +1,9 @@
 #include "platform/window/front_end.hpp"
 
 #include <SDL.h>
+#include <fmt/format.h>
+
+#include <string>
 
 #include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
@@ -10,6 +13,13 @@
 #include "platform/window/audio_gather.hpp"
 
 namespace engine {
+namespace {
+
+std::string ModeName(int width, int height, bool fullScreen) {
+  return fmt::format("{}x{} {}", width, height, fullScreen ? "on full screen" : "in a window");
+}
+
+}  // namespace
 
 FrontEnd::FrontEnd(Engine& engine, GameWindow& window, const std::filesystem::path& fontFile)
     : engine_(engine),
@@ -43,7 +53,9 @@ void FrontEnd::Frame(float deltaTime) {
   glViewport(0, 0, window_.width(), window_.height());
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  KeepScreenToWindow();
   engine_.Tick(deltaTime);
+  KeepScreenToWindow();
   if (audio_) audio_->Publish(GatherSounds(engine_));
   ui_.Paint(window_.width(), window_.height(), engine_.clock().unscaledTime);
   textures_.Collect();
@@ -95,6 +107,21 @@ void FrontEnd::Handle(const SDL_Event& event) {
 void FrontEnd::Resize() {
   engine_.System<ScreenState>().SetResolution(window_.width(), window_.height(),
                                               window_.fullscreen());
+}
+
+void FrontEnd::KeepScreenToWindow() {
+  const ScreenState& screen = engine_.System<ScreenState>();
+  if (screen.width() == window_.width() && screen.height() == window_.height() &&
+      screen.fullScreen() == window_.fullscreen()) {
+    return;
+  }
+  if (!toldKeptSize_) {
+    Debug::Log(fmt::format("The window keeps its mode, {} (the game asked for {})",
+                           ModeName(window_.width(), window_.height(), window_.fullscreen()),
+                           ModeName(screen.width(), screen.height(), screen.fullScreen())));
+    toldKeptSize_ = true;
+  }
+  Resize();
 }
 
 void FrontEnd::UpdatePause() {

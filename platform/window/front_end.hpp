@@ -16,7 +16,9 @@ namespace engine {
 
 /// Plays an engine in a window: the window's events become the engine's
 /// input (and UI pointer events, through the UI event system it makes), its
-/// size the Screen's resolution; each frame the engine's cameras draw the
+/// size the Screen's resolution (a mode the game asks for, as the main menu
+/// and the resolution setting do, is answered with the window's own size:
+/// the UI is laid out for the pixels the window has); each frame the engine's cameras draw the
 /// scene and the canvases draw over it.
 ///
 /// Sound: after each frame the engine's audio sources go to SDL's audio
@@ -54,6 +56,7 @@ class FrontEnd {
  private:
   void Handle(const SDL_Event& event);
   void Resize();
+  void KeepScreenToWindow();
   void UpdatePause();
 
   Engine& engine_;
@@ -65,6 +68,7 @@ class FrontEnd {
   std::unique_ptr<AudioDevice> audio_;
   bool minimised_ = false;
   bool focused_ = true;
+  bool toldKeptSize_ = false;
 };
 
 }  // namespace engine

@@ -79,6 +79,27 @@ TEST_F(FrontEndTest, TheScreenTakesTheWindowsSize) {
   EXPECT_EQ(engine::Screen::height(), OffscreenWindow::kHeight);
 }
 
+// The main menu asks for 1280x720 on full screen at every start: the window
+// keeps its size, and so does the layout its buttons are pressed by.
+TEST_F(FrontEndTest, AModeTheGameAsksForKeepsTheWindowsSize) {
+  engine::RectTransform& corner = AddRect(Canvas(), {0, 0}, {10, 10});
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.SetPivot({1, 1});
+  corner.SetAnchoredPosition({0, 0});
+  view.Frames();
+  engine::Screen::SetResolution(1280, 720, true);
+  view.Frames();
+  EXPECT_EQ(engine::Screen::width(), OffscreenWindow::kWidth);
+  EXPECT_EQ(engine::Screen::height(), OffscreenWindow::kHeight);
+  EXPECT_FALSE(engine::Screen::fullScreen());
+  const auto corners = corner.GetWorldCorners();
+  EXPECT_FLOAT_EQ(corners[2].x, OffscreenWindow::kWidth) << "laid out for another screen";
+  EXPECT_FLOAT_EQ(corners[2].y, OffscreenWindow::kHeight) << "laid out for another screen";
+  EXPECT_TRUE(
+      log.Contains("The window keeps its mode, 640x360 in a window (the game asked for 1280x720 on "
+                   "full screen)"));
+}
+
 TEST_F(FrontEndTest, TheWindowPausesWhenItLosesTheFocusAndQuitsWhenClosed) {
   const auto& application = engine.System<engine::ApplicationState>();
   const struct {
