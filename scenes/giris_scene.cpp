@@ -27,7 +27,7 @@ constexpr Vector2 kExitPanelSize{900, 420};
 constexpr int kMenuLayerOrder = 20;
 // Soft dark panels behind the title and the buttons set them off the busy backdrop.
 const engine::Color kSoftPanelColor{0.05f, 0.07f, 0.1f, 0.55f};
-constexpr Vector2 kTitlePanelSize{700, 170};
+constexpr Vector2 kTitlePanelSize{700, 150};
 constexpr Vector2 kButtonPanelSize{520, 560};
 
 engine::RectTransform& BuildExitPanel(engine::Scene& scene, engine::RectTransform& hud,
@@ -60,7 +60,7 @@ void BuildMenu(engine::Scene& scene, const GarageData& data) {
   auto& menu = menuObject.AddComponent<MainMenu>();
 
   engine::RectTransform& hud = BuildHudCanvas(scene);
-  Paint(Box(scene, "Title Panel", hud, {0.5f, 1.0f}, {0, -140}, kTitlePanelSize), kSoftPanelColor)
+  Paint(Box(scene, "Title Panel", hud, {0.5f, 1.0f}, {0, -145}, kTitlePanelSize), kSoftPanelColor)
       .SetRaycastTarget(false);
   Write(Box(scene, "Title", hud, {0.5f, 1.0f}, {0, -140}, {1400, 160}), "busdrive", 120);
   engine::RectTransform& settings = BuildSettingsPanel(scene, hud);
