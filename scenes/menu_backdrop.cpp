@@ -42,9 +42,10 @@ constexpr float kWindowBay = 3.0f;
 constexpr float kRoofDepth = 0.4f;
 constexpr float kTreeLine = 11.5f;
 constexpr float kTreeSpacing = 14.0f;
-// Widths and heights of the buildings from west to east.
-constexpr float kBuildingWidths[] = {16.0f, 12.0f, 18.0f, 14.0f, 16.0f, 12.0f, 18.0f, 14.0f};
-constexpr float kBuildingHeights[] = {12.0f, 20.0f, 9.0f, 16.0f, 26.0f, 14.0f, 11.0f, 18.0f};
+// Widths and heights of the buildings from west to east: three sizes in
+// turn, so that their window pictures, and their draws, are shared.
+constexpr float kBuildingWidths[] = {15.0f, 12.0f, 18.0f, 15.0f, 18.0f, 12.0f, 15.0f, 18.0f};
+constexpr float kBuildingHeights[] = {13.0f, 22.0f, 16.0f, 13.0f, 16.0f, 22.0f, 13.0f, 16.0f};
 constexpr float kBuildingsStart = -70.0f;
 // The bus at the far kerb, its doors to the pavement, its nose to the camera's left.
 constexpr Vector3 kBusPlace{-7.5f, 0.0f, 4.3f};

@@ -69,6 +69,8 @@ const Color kApron{0.5f, 0.5f, 0.49f, 1.0f};
 const Color kRoadAsphalt{0.2f, 0.21f, 0.23f, 1.0f};
 const Color kHallWall{0.82f, 0.83f, 0.84f, 1.0f};
 const Color kHallRoof{0.3f, 0.31f, 0.33f, 1.0f};
+const Color kHallPlinth{0.4f, 0.41f, 0.43f, 1.0f};
+const Color kHallGlass{0.16f, 0.24f, 0.32f, 1.0f};
 const Color kShutter{0.52f, 0.55f, 0.58f, 1.0f};
 const Color kRubber{0.08f, 0.08f, 0.08f, 1.0f};
 const Color kHallColours[] = {{0.1f, 0.35f, 0.72f, 1.0f},
@@ -352,6 +354,11 @@ class YardDresser {
     // The hall reaches back from its front at z = 0 (its local -z).
     Slab(scene_, "Hall Body", frame, {-w, 0.0f, -kHallDepth}, {w, kHallHeight, 0.0f},
          MakeMaterial("Hall", kHallWall));
+    // A dark plinth along the foot and a band of high windows on the front.
+    Slab(scene_, "Hall Plinth", frame, {-w - 0.05f, 0.0f, -kHallDepth - 0.05f},
+         {w + 0.05f, 1.0f, 0.05f}, MakeMaterial("Hall Plinth", kHallPlinth));
+    Slab(scene_, "Hall Windows", frame, {-w + 2.0f, kHallHeight - 3.0f, 0.0f},
+         {w - 2.0f, kHallHeight - 2.2f, 0.06f}, MakeMaterial("Hall Windows", kHallGlass));
     Slab(scene_, "Roof Edge", frame, {-w - 0.15f, kHallHeight - 1.2f, -kHallDepth - 0.15f},
          {w + 0.15f, kHallHeight + 0.2f, 0.15f}, colour);
     Slab(scene_, "Roof", frame, {-w + 0.2f, kHallHeight + 0.2f, -kHallDepth + 0.2f},
