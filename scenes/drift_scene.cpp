@@ -30,6 +30,7 @@
 #include "scenes/route_layout.hpp"
 #include "scenes/scene_parts.hpp"
 #include "scenes/truck_templates.hpp"
+#include "scenes/yard_dressing.hpp"
 
 namespace busdrive::scenes {
 namespace {
@@ -73,8 +74,15 @@ void BuildYard(engine::Scene& scene, const DriftSceneData& data) {
   const float y = data.wallHeight * 0.5f;
   AddPiece(scene, "North Wall", &yard.transform(), engine::MeshKind::Box, {0.0f, y, half.y},
            {data.yardSize.x, data.wallHeight, kWallThickness}, concrete, Solidity::Solid);
-  AddPiece(scene, "South Wall", &yard.transform(), engine::MeshKind::Box, {0.0f, y, -half.y},
-           {data.yardSize.x, data.wallHeight, kWallThickness}, concrete, Solidity::Solid);
+  // The south wall leaves the gate's opening, which the dressing closes.
+  const float gate = kYardGateWidth * 0.5f;
+  const float southLength = half.x - gate;
+  for (const float side : {-1.0f, 1.0f}) {
+    if (southLength <= 0.0f) break;
+    AddPiece(scene, side < 0.0f ? "South Wall West" : "South Wall East", &yard.transform(),
+             engine::MeshKind::Box, {side * (gate + southLength * 0.5f), y, -half.y},
+             {southLength, data.wallHeight, kWallThickness}, concrete, Solidity::Solid);
+  }
   AddPiece(scene, "East Wall", &yard.transform(), engine::MeshKind::Box, {half.x, y, 0.0f},
            {kWallThickness, data.wallHeight, data.yardSize.y}, concrete, Solidity::Solid);
   AddPiece(scene, "West Wall", &yard.transform(), engine::MeshKind::Box, {-half.x, y, 0.0f},
@@ -85,6 +93,7 @@ void BuildYard(engine::Scene& scene, const DriftSceneData& data) {
   for (const LaneData& lane : data.lanes) {
     Stripe(scene, lanes.transform(), "Lane", lane.from, lane.to, lane.width, white);
   }
+  BuildYardDressing(scene, yard.transform(), data.yardSize, data.wallHeight);
 }
 
 engine::Camera& AddCamera(engine::GameObject& object, float fieldOfView, bool enabled) {

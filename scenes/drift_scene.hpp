@@ -27,7 +27,8 @@ struct DriftSceneSource {
 /// its data file and the vehicle catalogue first; a fault in either builds
 /// nothing (each fault is logged as an error and the scene loads empty).
 /// Otherwise it registers the truck templates and builds, in this order: the
-/// yard (ground, walls, lane lines), the sunlight, the chase camera "Main
+/// yard (ground, walls with the gate's opening, lane lines, and its
+/// dressing: see yard_dressing.hpp), the sunlight, the chase camera "Main
 /// Camera" (`SmoothFollow`), the truck of the stored "TruckID" (the nearest
 /// one when it is out of range, logged) placed by the `VehicleLoader` at the
 /// spawn of the level that "TruckLevelID" chooses (see LevelLoader), with

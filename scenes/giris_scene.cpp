@@ -8,14 +8,12 @@
 #include "platform/app/application.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/render/camera.hpp"
-#include "platform/render/light.hpp"
 #include "platform/ui/back_handler.hpp"
 #include "platform/ui/event_system.hpp"
 #include "scenes/game_sounds.hpp"
 #include "scenes/garage_scene.hpp"
 #include "scenes/hud_builder.hpp"
-#include "scenes/scene_parts.hpp"
+#include "scenes/menu_backdrop.hpp"
 #include "scenes/settings_builder.hpp"
 #include "scenes/ui_parts.hpp"
 
@@ -27,19 +25,10 @@ using engine::Vector2;
 constexpr Vector2 kMenuButtonSize{420, 100};
 constexpr Vector2 kExitPanelSize{900, 420};
 constexpr int kMenuLayerOrder = 20;
-constexpr float kSunIntensity = 1.1f;
-
-void BuildBackdrop(engine::Scene& scene) {
-  engine::GameObject& eye = scene.CreateGameObject("Main Camera");
-  eye.SetTag(engine::Camera::kMainCameraTag);
-  eye.AddComponent<engine::Camera>();
-  eye.transform().SetPositionAndRotation({0.0f, 6.0f, -16.0f}, engine::Euler(15.0f, 0.0f, 0.0f));
-  engine::GameObject& sun = scene.CreateGameObject("Sun");
-  sun.transform().SetRotation(engine::Euler(45.0f, -30.0f, 0.0f));
-  sun.AddComponent<engine::Light>(engine::LightType::Directional).SetIntensity(kSunIntensity);
-  AddPiece(scene, "Ground", nullptr, engine::MeshKind::Box, {0.0f, -0.05f, 0.0f},
-           {80.0f, 0.1f, 80.0f}, MakeMaterial("Menu Ground", {0.3f, 0.45f, 0.3f, 1.0f}));
-}
+// Soft dark panels behind the title and the buttons set them off the busy backdrop.
+const engine::Color kSoftPanelColor{0.05f, 0.07f, 0.1f, 0.55f};
+constexpr Vector2 kTitlePanelSize{700, 150};
+constexpr Vector2 kButtonPanelSize{520, 560};
 
 engine::RectTransform& BuildExitPanel(engine::Scene& scene, engine::RectTransform& hud,
                                       MainUtility& utility) {
@@ -61,7 +50,7 @@ engine::RectTransform& BuildExitPanel(engine::Scene& scene, engine::RectTransfor
 void BuildMenu(engine::Scene& scene, const GarageData& data) {
   scene.engine().System<engine::UIEventSystem>();
   engine::Application::State().SetIdentifier(data.menu.identifier);
-  BuildBackdrop(scene);
+  BuildMenuBackdrop(scene);
 
   engine::GameObject& menuObject = scene.CreateGameObject("Main Menu");
   auto& utility = menuObject.AddComponent<MainUtility>();
@@ -71,6 +60,8 @@ void BuildMenu(engine::Scene& scene, const GarageData& data) {
   auto& menu = menuObject.AddComponent<MainMenu>();
 
   engine::RectTransform& hud = BuildHudCanvas(scene);
+  Paint(Box(scene, "Title Panel", hud, {0.5f, 1.0f}, {0, -145}, kTitlePanelSize), kSoftPanelColor)
+      .SetRaycastTarget(false);
   Write(Box(scene, "Title", hud, {0.5f, 1.0f}, {0, -140}, {1400, 160}), "busdrive", 120);
   engine::RectTransform& settings = BuildSettingsPanel(scene, hud);
   engine::RectTransform& exit = BuildExitPanel(scene, hud, utility);
@@ -111,6 +102,9 @@ void BuildMenu(engine::Scene& scene, const GarageData& data) {
        }},
   };
   float y = 150.0f;
+  Paint(Box(scene, "Button Panel", hud, {0.5f, 0.5f}, {0, y - 195.0f}, kButtonPanelSize),
+        kSoftPanelColor)
+      .SetRaycastTarget(false);
   for (const Entry& entry : entries) {
     AddButton(scene, hud, entry.label, {0.5f, 0.5f}, {0, y}, entry.action, kMenuButtonSize);
     y -= 130.0f;

@@ -20,7 +20,7 @@ using GarageSource = std::function<GarageLoad()>;
 /// Registers the main menu "Giris". Each load reads and validates the garage
 /// data first; a fault builds nothing (each fault logged as an error). Then
 /// it sets the package identifier from the data and builds, in this order:
-/// the camera and light of a backdrop, `MainUtility` (the first-run save
+/// the backdrop (see menu_backdrop.hpp), `MainUtility` (the first-run save
 /// defaults and the menu keys) and `MainMenu`, and on the screen the title,
 /// the buttons Play (a background load of "Garage"), Settings (the settings
 /// panel), Rate (the store page of the package) and Exit (the exit panel,
