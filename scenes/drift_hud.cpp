@@ -27,7 +27,9 @@ constexpr int kDialogLayer = 32;
 constexpr int kFadeLayer = 40;
 constexpr Vector2 kResultSize{1400.0f, 760.0f};
 constexpr Vector2 kMenuButton{300.0f, 90.0f};
-constexpr Vector2 kLevelButton{210.0f, 200.0f};
+// A level's button: its name (two lines at most), number, stars and best time.
+constexpr Vector2 kLevelButton{280.0f, 250.0f};
+constexpr float kLevelLineWidth = 264.0f;
 constexpr int kListColumns = 5;
 const engine::Color kStarColor{1.0f, 0.82f, 0.1f, 1.0f};
 const engine::Color kLockColor{0.1f, 0.1f, 0.12f, 0.85f};
@@ -45,6 +47,15 @@ GameObject& Star(engine::Scene& scene, RectTransform& parent, std::string name, 
   RectTransform& star = Box(scene, std::move(name), parent, {0.5f, 1.0f}, position, {size, size});
   Paint(star, kStarColor).SetRaycastTarget(false);
   return Hidden(star);
+}
+
+/// Moves a line of a level's button (its "Label") to `top` below the button's top.
+void PlaceLine(engine::Transform& line, float top, float height) {
+  auto* rect = line.gameObject().GetComponent<RectTransform>();
+  rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rect->SetPivot({0.5f, 1.0f});
+  rect->SetAnchoredPosition({0.0f, top});
+  rect->SetSizeDelta({kLevelLineWidth, height});
 }
 
 /// A panel's row of buttons along its bottom, left to right.
@@ -82,7 +93,7 @@ void BuildDrivingLabels(engine::Scene& scene, RectTransform& screen, ParkingHud&
       Box(scene, "Collisions", screen, {0.0f, 1.0f}, {40.0f, -40.0f}, {260.0f, 110.0f});
   Paint(collisions, kPanelColor).SetRaycastTarget(false);
   Line(scene, collisions, "Caption", {0.5f, 1.0f}, {0.0f, -5.0f}, {260.0f, 40.0f}, "Collisions",
-       28);
+       kSmallestFontSize);
   hud.collisionCountText =
       Line(scene, collisions, "Count", {0.5f, 0.0f}, {0.0f, 5.0f}, {260.0f, 60.0f}, "0", 48);
 
@@ -99,9 +110,10 @@ void BuildDrivingLabels(engine::Scene& scene, RectTransform& screen, ParkingHud&
   hud.timerCount = Hidden(countDown);
 
   RectTransform& volumes =
-      Box(scene, kBayVolumesName, screen, {0.0f, 1.0f}, {40.0f, -170.0f}, {520.0f, 170.0f});
+      Box(scene, kBayVolumesName, screen, {0.0f, 1.0f}, {40.0f, -170.0f}, {700.0f, 170.0f});
   Paint(volumes, kPanelColor).SetRaycastTarget(false);
-  hud.volumesText = Write(Cover(scene, "Volumes", volumes), "", 28);
+  // Three lines such as "Front left: yes   Front right: yes".
+  hud.volumesText = Write(Cover(scene, "Volumes", volumes), "", kSmallestFontSize);
   hud.volumesPanel = Hidden(volumes);
 
   RectTransform& stopwatch =
@@ -152,13 +164,13 @@ LevelSelect& BuildLevelList(engine::Scene& scene, RectTransform& root,
   const int rows = (static_cast<int>(levelNames.size()) + kListColumns - 1) / kListColumns;
   const Vector2 size{kListColumns * (kLevelButton.x + 30.0f) + 60.0f,
                      static_cast<float>(rows) * (kLevelButton.y + 30.0f) + 260.0f};
-  RectTransform& panel = PanelOnLayer(scene, kLevelListName, root, size, kListLayer);
+  RectTransform& panel = DialogOnLayer(scene, kLevelListName, root, size, kListLayer);
   Line(scene, panel, "Title", {0.5f, 1.0f}, {0.0f, -20.0f}, {size.x, 80.0f}, "Levels", 60);
   auto& list = panel.gameObject().AddComponent<LevelSelect>();
   const engine::Ref<LevelSelect> to(list);
 
   RectTransform& dialog =
-      PanelOnLayer(scene, kSelectDialogName, root, {700.0f, 360.0f}, kDialogLayer);
+      DialogOnLayer(scene, kSelectDialogName, root, {700.0f, 360.0f}, kDialogLayer);
   Line(scene, dialog, "Question", {0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 120.0f},
        "Play this level?", 52);
   Buttons(scene, dialog,
@@ -180,16 +192,21 @@ LevelSelect& BuildLevelList(engine::Scene& scene, RectTransform& root,
         },
         kLevelButton);
     RectTransform& face = *button.gameObject().GetComponent<RectTransform>();
-    Line(scene, face, "Name", {0.5f, 1.0f}, {0.0f, -6.0f}, {kLevelButton.x, 36.0f}, levelNames[i],
-         22);
-    list.star1Level.emplace_back(Star(scene, face, "Star 1", {-60.0f, -130.0f}, 40.0f));
-    list.star2Level.emplace_back(Star(scene, face, "Star 2", {0.0f, -130.0f}, 40.0f));
-    list.star3Level.emplace_back(Star(scene, face, "Star 3", {60.0f, -130.0f}, 40.0f));
-    list.bestTime.emplace_back(Line(scene, face, "Best Time", {0.5f, 0.0f}, {0.0f, 4.0f},
-                                    {kLevelButton.x, 32.0f}, "00:00", 26));
+    // Top to bottom: the name, the number ("Level 3"), the stars, the best time.
+    Line(scene, face, "Name", {0.5f, 1.0f}, {0.0f, -6.0f}, {kLevelLineWidth, 72.0f}, levelNames[i],
+         kSmallestFontSize);
+    PlaceLine(*face.transform().Find("Label"), -82.0f, 50.0f);
+    list.star1Level.emplace_back(Star(scene, face, "Star 1", {-60.0f, -146.0f}, 40.0f));
+    list.star2Level.emplace_back(Star(scene, face, "Star 2", {0.0f, -146.0f}, 40.0f));
+    list.star3Level.emplace_back(Star(scene, face, "Star 3", {60.0f, -146.0f}, 40.0f));
+    list.bestTime.emplace_back(Line(scene, face, "Best Time", {0.5f, 0.0f}, {0.0f, 6.0f},
+                                    {kLevelLineWidth, 40.0f}, "00:00", kSmallestFontSize));
+    // The badge dims the whole face and says so where the stars would be.
     RectTransform& lock = Cover(scene, "Lock", face);
     Paint(lock, kLockColor).SetRaycastTarget(false);
-    Write(Cover(scene, "Label", lock), "Locked", 34).SetRaycastTarget(false);
+    Line(scene, lock, "Label", {0.5f, 1.0f}, {0.0f, -138.0f}, {kLevelLineWidth, 56.0f}, "Locked",
+         36)
+        .SetRaycastTarget(false);
     list.Locks.emplace_back(lock.gameObject());
   }
   Buttons(scene, panel, {{"Back", Close(panel.gameObject())}});
@@ -213,13 +230,14 @@ ParkingHud BuildParkingHud(engine::Scene& scene, RectTransform& screen, RectTran
   menu.fadeTime = kFadeSeconds;
   menu.mobileControlls = controls.gameObject();
 
-  RectTransform& loading = PanelOnLayer(scene, "Loading", root, {700.0f, 200.0f}, kFadeLayer);
+  RectTransform& loading = DialogOnLayer(scene, "Loading", root, {700.0f, 200.0f}, kFadeLayer);
   menu.LoadingText = Write(Cover(scene, "Loading Text", loading), "Please Wait...", 52);
   LevelSelect& list = BuildLevelList(scene, root, levelNames, loading.gameObject());
   hud.levelList = list;
   const std::function<void()> openList = Open(list.gameObject());
 
-  RectTransform& panel = PanelOnLayer(scene, kPauseMenuName, root, {1100.0f, 420.0f}, kPauseLayer);
+  // A dialog over the driving controls: they take no touches while it is open.
+  RectTransform& panel = DialogOnLayer(scene, kPauseMenuName, root, {1400.0f, 420.0f}, kPauseLayer);
   Line(scene, panel, "Title", {0.5f, 1.0f}, {0.0f, -40.0f}, {1000.0f, 90.0f}, "Paused", 72);
   Buttons(scene, panel,
           {{"Resume", On(pause, &PauseMen::Resume)},
