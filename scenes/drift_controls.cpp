@@ -24,7 +24,8 @@ constexpr Vector2 kArrowSize{190.0f, 190.0f};
 constexpr Vector2 kPedalSize{170.0f, 260.0f};
 constexpr Vector2 kSmallButton{150.0f, 110.0f};
 const engine::Color kControlColor{1.0f, 1.0f, 1.0f, 0.35f};
-const engine::Color kPedalColor{0.2f, 0.2f, 0.2f, 0.6f};
+// Light enough to stand out from the dark yard under it, dark enough for white labels.
+const engine::Color kPedalColor{0.5f, 0.52f, 0.56f, 0.6f};
 
 std::shared_ptr<engine::Sprite> SolidSprite(std::string name, const engine::Color& color) {
   auto texture = std::make_shared<engine::Texture2D>(4, 4);

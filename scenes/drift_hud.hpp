@@ -51,12 +51,15 @@ struct ParkingHud {
 /// collision counter "Collisions", the count-down panel "Timer Count", the
 /// clock panel "Time Down", the bay volumes panel, the stopwatch, the
 /// "Pause" button; the hidden result panels "Finish Menu" (three stars, the
-/// coins and time lines, "Next Level" unless `lastLevel`, "Retry", "Levels",
-/// "Exit") and "Failed Menu" ("Retry", "Levels", "Exit") with the overlay
-/// behind them; and the pause menu (`PauseMen`) holding its panel ("Resume",
-/// "Retry", "Levels", "Exit"), the level list "LevelSelect" with one button
-/// per name of `levelNames` (lock badge, three stars, best time), its
-/// confirmation dialog and the loading panel, and the start fade.
+/// coins and time lines, "Exit", "Levels", "Retry" and "Next Level" unless
+/// `lastLevel`) and "Failed Menu" ("Exit", "Levels", "Retry"); and the pause
+/// menu (`PauseMen`) holding its panel ("Exit", "Levels", "Retry", "Resume"),
+/// the level list "LevelSelect" with one button per name of `levelNames`
+/// (lock badge, three stars, best time), its confirmation dialog and the
+/// loading panel, and the start fade. Each panel but the start fade is a
+/// dialog over a backdrop that covers the driving controls, its primary
+/// action on the right; the finish menu's backdrop is the overlay the level
+/// shows with it.
 ParkingHud BuildParkingHud(engine::Scene& scene, engine::RectTransform& screen,
                            engine::RectTransform& controls,
                            const std::vector<std::string>& levelNames, bool lastLevel);

@@ -17,6 +17,7 @@
 #include "scenes/game_sounds.hpp"
 #include "scenes/garage_looks.hpp"
 #include "scenes/hud_builder.hpp"
+#include "scenes/shown_in_place_of.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace busdrive::scenes {
@@ -36,6 +37,16 @@ constexpr int kItemsPerLine = 6;
 /// A strip along the bottom, so the truck's preview stays in sight above it.
 constexpr Vector2 kPartsPanelSize{1860, 360};
 constexpr float kRowTop = -110.0f;
+// What a window's message leaves free at its top and bottom: its margin and
+// the row of buttons.
+constexpr float kWindowButtonsHeight = 170.0f;
+/// Narrow enough to sit between the wallets' labels and the customise strip.
+constexpr Vector2 kPurchaseWindowSize{620, 260};
+constexpr Vector2 kWindowButton{250, 90};
+/// Menus over the stand, narrow enough to clear the customise strip at its side.
+constexpr float kMenuWidth = 1200.0f;
+constexpr float kSwatchStep = 140.0f;
+constexpr Vector2 kSwatchSize{120, 120};
 const engine::Color kLockColor{0.75f, 0.12f, 0.12f, 0.9f};
 const engine::Color kWalletLabelColor{0.8f, 0.85f, 0.9f, 1.0f};
 
@@ -52,17 +63,17 @@ void Place(engine::RectTransform& rect, Vector2 anchor, Vector2 position) {
   rect.SetAnchoredPosition(position);
 }
 
-engine::RectTransform& Window(engine::Scene& scene, engine::RectTransform& hud, const char* name,
-                              Vector2 size, const std::string& message) {
-  engine::RectTransform& window = PanelOnLayer(scene, name, hud, size, kWindowLayerOrder);
-  Paint(window, kPanelColor);
-  Write(Box(scene, "Message", window, {0.5f, 1.0f}, {0, -40}, {size.x - 80, 160}), message, kText);
-  return window;
+/// The message of a window of `size`, above the row of buttons along its bottom.
+void WriteMessage(engine::Scene& scene, engine::RectTransform& window, Vector2 size,
+                  const std::string& message) {
+  Write(Box(scene, "Message", window, {0.5f, 1.0f}, {0, -30},
+            {size.x - 80, size.y - kWindowButtonsHeight}),
+        message, kText);
 }
 
 /// A Close button (bottom left unless placed) that hides `panel`, then runs `also`.
 void AddClose(engine::Scene& scene, engine::RectTransform& panel, std::function<void()> also = {},
-              Vector2 anchor = {0.0f, 0.0f}, Vector2 position = {200, 70}) {
+              Vector2 anchor = {0.0f, 0.0f}, Vector2 position = {40, 40}) {
   const Ref<engine::GameObject> object = panel.gameObject();
   AddButton(scene, panel, "Close", anchor, position,
             [object, also] {
@@ -141,9 +152,12 @@ T_Money& BuildGarageWallets(engine::Scene& scene, engine::RectTransform& hud, in
   wallet.totalMoneyText = money;
   wallet.buyClip = GetGameSounds().purchase;
   wallet.errorClip = GetGameSounds().refused;
+  // A dialog: the parts strip below takes no clicks until it is closed.
+  constexpr Vector2 kOfferSize{900, 360};
   engine::RectTransform& offer =
-      Window(scene, hud, kOfferWindowName, {900, 360},
-             "Not enough garage money. Finish parking levels to earn more.");
+      DialogOnLayer(scene, kOfferWindowName, hud, kOfferSize, kWindowLayerOrder);
+  WriteMessage(scene, offer, kOfferSize,
+               "Not enough garage money. Finish parking levels to earn more.");
   AddClose(scene, offer);
   wallet.showOfferWindow = offer.gameObject();
   return wallet;
@@ -151,10 +165,13 @@ T_Money& BuildGarageWallets(engine::Scene& scene, engine::RectTransform& hud, in
 
 T_Shop& BuildPurchaseWindow(engine::Scene& scene, engine::RectTransform& hud, T_Money& wallet,
                             const GaragePartsData& /*parts*/) {
-  engine::RectTransform& window = Window(scene, hud, kPurchaseWindowName, {900, 300},
-                                         "Buy the part shown on the truck with garage money?");
-  // At the top, clear of the truck that shows the part.
-  Place(window, {0.5f, 1.0f}, {0, -20});
+  engine::RectTransform& window =
+      PanelOnLayer(scene, kPurchaseWindowName, hud, kPurchaseWindowSize, kWindowLayerOrder);
+  Paint(window, kPanelColor);
+  WriteMessage(scene, window, kPurchaseWindowSize,
+               "Buy the part shown on the truck with garage money?");
+  // At the top under the keys line, clear of the truck that shows the part.
+  Place(window, {0.5f, 1.0f}, {0, -80});
   // On an object of its own that stays active, so the rows find it when they start.
   engine::GameObject& object = scene.CreateGameObject("Part Shop");
   auto& shop = object.AddComponent<T_Shop>();
@@ -165,16 +182,18 @@ T_Shop& BuildPurchaseWindow(engine::Scene& scene, engine::RectTransform& hud, T_
   box.SetClip(GetGameSounds().box);
   shop.boxSound = box;
   const Ref<T_Shop> ref = shop;
-  AddButton(scene, window, "Buy", {1.0f, 0.0f}, {-40, 30},
-            [ref] {
-              if (ref) ref->BuyItem();
-            },
-            {300, 90});
-  AddButton(scene, window, "Close", {0.0f, 0.0f}, {40, 30},
-            [ref] {
-              if (ref) ref->ShowWindow(false);
-            },
-            {300, 90});
+  AddButton(
+      scene, window, "Buy", {1.0f, 0.0f}, {-40, 30},
+      [ref] {
+        if (ref) ref->BuyItem();
+      },
+      kWindowButton);
+  AddButton(
+      scene, window, "Close", {0.0f, 0.0f}, {40, 30},
+      [ref] {
+        if (ref) ref->ShowWindow(false);
+      },
+      kWindowButton);
   return shop;
 }
 
@@ -185,6 +204,9 @@ engine::RectTransform& BuildPartsPanel(engine::Scene& scene, engine::RectTransfo
       PanelOnLayer(scene, kPartsPanelName, hud, kPartsPanelSize, kPanelLayerOrder);
   Place(panel, {0.5f, 0.0f}, {0, 20});
   Paint(panel, kPanelColor);
+  // In the stand's place: its menu and the truck choice come back with Close.
+  panel.gameObject().AddComponent<ShownInPlaceOf>().replaced = {stand.mainMenu,
+                                                                stand.selectButtons};
   engine::GameObject& rows = scene.CreateGameObject("Part Rows", &panel.transform());
   auto& exhaust = rows.AddComponent<T_ExhaustSelection>();
   auto& guard = rows.AddComponent<T_GuardSelection>();
@@ -234,7 +256,7 @@ engine::RectTransform& BuildPartsPanel(engine::Scene& scene, engine::RectTransfo
 engine::RectTransform& BuildPalette(engine::Scene& scene, engine::RectTransform& hud,
                                     const GarageData& data, const VehicleCatalogue& catalogue) {
   engine::RectTransform& panel =
-      PanelOnLayer(scene, kPalettePanelName, hud, {1300, 420}, kPanelLayerOrder);
+      PanelOnLayer(scene, kPalettePanelName, hud, {kMenuWidth, 420}, kPanelLayerOrder);
   Paint(panel, kPanelColor);
   Write(Box(scene, "Title", panel, {0.5f, 1.0f}, {0, -20}, {800, 60}), "Paint", kTitle);
   auto& picker = panel.gameObject().AddComponent<ColorPicker>();
@@ -249,14 +271,17 @@ engine::RectTransform& BuildPalette(engine::Scene& scene, engine::RectTransform&
     picker.mini = paints.For(vehicles[1].truck.bodyMaterial, vehicles[1].truck.paint);
   }
   const Ref<ColorPicker> ref = picker;
+  // A row of swatches centred on the panel.
+  const float first = -0.5f * (static_cast<float>(data.palette.size()) - 1.0f) * kSwatchStep;
   for (std::size_t i = 0; i < data.palette.size(); ++i) {
     const int id = static_cast<int>(i);
-    engine::Button& swatch = AddButton(scene, panel, fmt::format("Colour {}", i), {0.0f, 0.5f},
-                                       {90 + static_cast<float>(i) * 150.0f, 20},
-                                       [ref, id] {
-                                         if (ref) ref->SetColor(id);
-                                       },
-                                       {130, 130});
+    engine::Button& swatch = AddButton(
+        scene, panel, fmt::format("Colour {}", i), {0.5f, 0.5f},
+        {first + static_cast<float>(i) * kSwatchStep, 20},
+        [ref, id] {
+          if (ref) ref->SetColor(id);
+        },
+        kSwatchSize);
     swatch.GetComponent<engine::Image>()->SetColor(data.palette[i]);
     if (engine::Transform* label = swatch.transform().Find("Label")) {
       label->gameObject().SetActive(false);
@@ -269,7 +294,7 @@ engine::RectTransform& BuildPalette(engine::Scene& scene, engine::RectTransform&
 UpgradeSystem& BuildUpgradeMenu(engine::Scene& scene, engine::RectTransform& hud, T_Money& wallet,
                                 const UpgradePricesData& upgrades) {
   engine::RectTransform& panel =
-      PanelOnLayer(scene, kUpgradeMenuName, hud, {1300, 620}, kPanelLayerOrder);
+      PanelOnLayer(scene, kUpgradeMenuName, hud, {kMenuWidth, 620}, kPanelLayerOrder);
   Paint(panel, kPanelColor);
   Write(Box(scene, "Title", panel, {0.5f, 1.0f}, {0, -20}, {800, 60}), "Upgrades", kTitle);
   auto& system = panel.gameObject().AddComponent<UpgradeSystem>();
@@ -306,7 +331,7 @@ UpgradeSystem& BuildUpgradeMenu(engine::Scene& scene, engine::RectTransform& hud
         Box(scene, fmt::format("{} Level", kind.name), panel, {0.0f, 1.0f}, {360, y}, {200, 90}),
         "", kText);
     system.*kind.price = Write(
-        Box(scene, fmt::format("{} Price", kind.name), panel, {0.0f, 1.0f}, {580, y}, {260, 90}),
+        Box(scene, fmt::format("{} Price", kind.name), panel, {0.0f, 1.0f}, {580, y}, {220, 90}),
         "", kText);
     const auto buy = kind.buy;
     AddButton(scene, panel, fmt::format("Upgrade {}", kind.name), {1.0f, 1.0f}, {-40, y},
@@ -316,7 +341,7 @@ UpgradeSystem& BuildUpgradeMenu(engine::Scene& scene, engine::RectTransform& hud
               {340, 90});
     y -= 130.0f;
   }
-  AddButton(scene, panel, "Close", {0.0f, 0.0f}, {200, 70},
+  AddButton(scene, panel, "Close", {0.0f, 0.0f}, {40, 40},
             [ref] {
               if (ref) ref->OpenUpgrade();
             },

@@ -248,8 +248,7 @@ void BuildGarage(engine::Scene& scene, const GarageData& data, const VehicleCata
   BuildSelectButtons(scene, hud, stand);
   BuildStandMenu(scene, hud, stand, data.garage);
   engine::RectTransform& notEnough =
-      PanelOnLayer(scene, "Not Enough Coins", hud, {900, 320}, kLoadingLayerOrder);
-  Paint(notEnough, kPanelColor);
+      DialogOnLayer(scene, "Not Enough Coins", hud, {900, 320}, kLoadingLayerOrder);
   Write(Box(scene, "Message", notEnough, {0.5f, 1.0f}, {0, -40}, {820, 140}),
         "Not enough coins for this truck. Finish bus levels to earn more.", kText);
   const Ref<engine::GameObject> notEnoughObject = notEnough.gameObject();

@@ -7,6 +7,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text_fit.hpp"
+#include "scenes/shown_in_place_of.hpp"
 #include "scenes/ui_parts.hpp"
 #include "tests/support/layout_check.hpp"
 
@@ -16,6 +17,8 @@ namespace {
 using busdrive::scenes::AddLabelledButton;
 using busdrive::scenes::Box;
 using busdrive::scenes::DialogOnLayer;
+using busdrive::scenes::PanelOnLayer;
+using busdrive::scenes::ShownInPlaceOf;
 using busdrive::scenes::Write;
 using engine::Vector2;
 
@@ -123,6 +126,40 @@ TEST(LayoutCheckTest, ShowingAPanelSwitchesOffWhatSharesItsPlaceAndPutsItBack) {
   }
   EXPECT_FALSE(endless.gameObject().activeSelf());
   EXPECT_TRUE(next.gameObject().activeSelf());
+}
+
+// A strip whose Close lies where the menu's Drive button is: reported unless
+// the strip is shown in the menu's place, as the game shows it.
+TEST(LayoutCheckTest, APanelShownInPlaceOfAMenuIsCheckedWithoutItTable) {
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place of the menu" : "beside the menu");
+    engine::Engine engine;
+    engine::Scene& scene = engine.activeScene();
+    engine::RectTransform& hud = Canvas(scene);
+    engine::RectTransform& menu = busdrive::scenes::Cover(scene, "Menu", hud);
+    AddLabelledButton(scene, menu, "Drive", {1.0f, 0.0f}, {-40, 40});
+    engine::RectTransform& strip = PanelOnLayer(scene, "Strip", hud, {1800, 300}, 20);
+    strip.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    strip.SetPivot({0.5f, 0.0f});
+    strip.SetAnchoredPosition({0, 20});
+    AddLabelledButton(scene, strip, "Close", {1.0f, 0.0f}, {-40, 20});
+    if (inPlace) strip.gameObject().AddComponent<ShownInPlaceOf>().replaced = {menu.gameObject()};
+    std::string report;
+    for (const std::string& problem :
+         testing_support::PanelProblemsAt(engine, 1920, 1080, engine::FixedAdvanceMeasure{})) {
+      report += problem + "\n";
+    }
+    if (inPlace) {
+      EXPECT_EQ(report, "");
+    } else {
+      EXPECT_NE(report.find("HUD/Strip shown: HUD/Menu/Drive Button (1560, 40)-(1880, 130) and "
+                            "HUD/Strip/Close Button (1500, 40)-(1820, 130) overlap"),
+                std::string::npos)
+          << report;
+    }
+    EXPECT_TRUE(menu.gameObject().activeSelf()) << "back as it was";
+    EXPECT_FALSE(strip.gameObject().activeSelf());
+  }
 }
 
 }  // namespace

@@ -58,10 +58,6 @@ TEST_P(SceneLayoutTest, NothingOverlapsOrRunsOutOfItsBoxAtAnySize) {
       report += problem + "\n";
     }
   }
-  if (testing_support::AwaitsLayout(GetParam())) {
-    EXPECT_NE(report, "") << GetParam() << " lays out well now: take it off kScenesAwaitingLayout";
-    if (!report.empty()) GTEST_SKIP() << "known layout faults of " << GetParam() << ":\n" << report;
-  }
   EXPECT_EQ(report, "");
 }
 

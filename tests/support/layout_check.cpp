@@ -121,11 +121,6 @@ std::optional<ScreenBox> CheckText(engine::Text& text, const ScreenBox& box,
 
 }  // namespace
 
-bool AwaitsLayout(const std::string& scene) {
-  return std::find(std::begin(kScenesAwaitingLayout), std::end(kScenesAwaitingLayout), scene) !=
-         std::end(kScenesAwaitingLayout);
-}
-
 std::string PathOf(const engine::GameObject& object) {
   std::string path = object.name();
   for (const engine::Transform* parent = object.transform().parent(); parent;

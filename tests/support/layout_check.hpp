@@ -10,22 +10,6 @@
 
 namespace testing_support {
 
-/// Scenes whose layout checks are known to fail, waiting for their own
-/// builders to be mended: the checks report them without failing, and fail
-/// once such a scene passes, so that it comes off this list.
-/// - "Garage": the parts panel's strip overlaps the stand menu (the driving
-///   choices and the price) and its Close button covers the driving scene's caption;
-///   the purchase window's message runs into the money label.
-/// - "Giris": the exit menu's Yes and No buttons overlap; the loading panel
-///   is no dialog, so the menu's Settings button shows through its text.
-/// - "Profile": the form's Skip button, once shown, overlaps Send and Exit.
-/// - "drift": the parking HUD's texts are drawn below 30 units (the
-///   collisions caption, the level list's names and best times; "Round the
-///   Corner" does not fit), and the level list and pause menu lie over the
-///   steering wheel, which shows as long as the driving controls do.
-inline constexpr const char* kScenesAwaitingLayout[] = {"Garage", "drift"};
-[[nodiscard]] bool AwaitsLayout(const std::string& scene);
-
 /// The least a screen may show, in its pixels.
 struct LayoutLimits {
   float smallestText = 0.0f;

@@ -183,10 +183,7 @@ TEST_F(DaySceneHudWindowTest, EveryGameSceneFitsWithTheWindowsOwnTypeface) {
           report += problem + "\n";
         }
       }
-      // Known faults are reported by the headless check.
-      if (!testing_support::AwaitsLayout(name)) {
-        EXPECT_EQ(report, "");
-      }
+      EXPECT_EQ(report, "");
     }
   }
   ImGui::DestroyContext(context);
