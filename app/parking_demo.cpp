@@ -238,6 +238,7 @@ DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out) {
   const auto before = Snapshot(folder);
   DemoRun run;
   bool finished = false;
+  bool recorded = true;
   std::optional<DriveRecord> record;
   {
     const engine::QuietConsole quiet;
@@ -269,7 +270,7 @@ DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out) {
   if (record) {
     if (const auto error = WriteDriveRecord(*options.record, *record)) {
       out << "demo: " << *error << '\n';
-      finished = false;
+      recorded = false;
     } else {
       out << fmt::format("recorded the drive in {} ({} frames, {} steps, result: {})\n",
                          *options.record, record->frameSeconds.size(), record->samples.size(),
@@ -278,7 +279,7 @@ DemoRun PlayParkingDemo(const ParkingDemoOptions& options, std::ostream& out) {
   }
   PrintChanges(before, Snapshot(folder), out);
   out << (finished ? "every level played was finished\n" : "not every level was finished\n");
-  run.exitCode = finished ? 0 : 1;
+  run.exitCode = finished && recorded ? 0 : 1;
   if (!run.saveError.empty()) {
     out << "the game was not saved: " << run.saveError << '\n';
     run.exitCode = 1;
