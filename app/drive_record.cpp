@@ -6,11 +6,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "app/record_bytes.hpp"
+#include "app/record_file.hpp"
 #include "platform/input/key_code.hpp"
 
 namespace busdrive {
@@ -383,46 +382,14 @@ std::variant<DriveRecord, std::string> DecodeDriveRecord(const std::string& byte
 
 std::optional<std::string> WriteDriveRecord(const std::filesystem::path& file,
                                             const DriveRecord& record) {
-  const std::string bytes = EncodeDriveRecord(record);
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      return fmt::format("cannot write the drive record {}", file.string());
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, file, error);
-  if (error) {
-    std::filesystem::remove(partial, error);
-    return fmt::format("cannot write the drive record {}: {}", file.string(), error.message());
-  }
-  return std::nullopt;
+  return ReplaceRecordFile(file, EncodeDriveRecord(record), "the drive record");
 }
 
 std::variant<DriveRecord, std::string> ReadDriveRecord(const std::filesystem::path& file) {
-  const auto named = [&file](const std::string& fault) { return file.string() + ": " + fault; };
-  std::error_code error;
-  const auto status = std::filesystem::status(file, error);
-  if (error || !std::filesystem::exists(status)) return named("no such file");
-  if (!std::filesystem::is_regular_file(status)) return named("not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return named("cannot read it: " + error.message());
-  if (size > kMaxDriveRecordBytes) {
-    return named(fmt::format("{} bytes, more than a drive record may hold ({} bytes); not read",
-                             size, kMaxDriveRecordBytes));
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  if (!in || in.gcount() != static_cast<std::streamsize>(size)) return named("cannot read it");
-  auto decoded = DecodeDriveRecord(bytes);
-  if (auto* fault = std::get_if<std::string>(&decoded)) return named(*fault);
+  auto bytes = ReadRecordFile(file, kMaxDriveRecordBytes, "a drive record");
+  if (bytes.index() == 1) return std::get<1>(bytes);
+  auto decoded = DecodeDriveRecord(std::get<0>(bytes));
+  if (auto* fault = std::get_if<std::string>(&decoded)) return file.string() + ": " + *fault;
   return decoded;
 }
 

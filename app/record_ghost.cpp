@@ -6,10 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "app/record_bytes.hpp"
+#include "app/record_file.hpp"
 
 namespace busdrive {
 namespace {
@@ -120,17 +120,9 @@ std::variant<GhostDrive, std::string> ReadGhost(const std::filesystem::path& fol
                                                 const std::string& level) {
   const std::filesystem::path file = GhostFile(folder, level);
   const auto named = [&file](const std::string& fault) { return file.string() + ": " + fault; };
-  std::error_code error;
-  const auto status = std::filesystem::status(file, error);
-  if (error || !std::filesystem::exists(status)) return named("no such file");
-  if (!std::filesystem::is_regular_file(status)) return named("not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size > kMaxGhostBytes) return named("too large for a ghost; not read");
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  if (!in) return named("cannot read it");
-  auto decoded = DecodeGhost(bytes);
+  auto bytes = ReadRecordFile(file, kMaxGhostBytes, "a ghost");
+  if (bytes.index() == 1) return std::get<1>(bytes);
+  auto decoded = DecodeGhost(std::get<0>(bytes));
   if (auto* fault = std::get_if<std::string>(&decoded)) return named(*fault);
   if (std::get<GhostDrive>(decoded).level != level) return named("the ghost of another level");
   return decoded;
@@ -142,23 +134,9 @@ bool OfferGhost(const std::filesystem::path& folder, const GhostDrive& ghost, st
   const std::filesystem::path file = GhostFile(folder, ghost.level);
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  std::filesystem::path partial = file;
-  partial += ".partial";
   const std::string bytes = EncodeGhost(ghost);
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(partial, error);
-      fault = fmt::format("cannot write the ghost {}", file.string());
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, file, error);
-  if (error) {
-    fault = fmt::format("cannot write the ghost {}: {}", file.string(), error.message());
-    std::filesystem::remove(partial, error);
+  if (auto failed = ReplaceRecordFile(file, bytes, "the ghost")) {
+    fault = *failed;
     return false;
   }
   return true;
