@@ -30,37 +30,6 @@ namespace {
 using engine::Color;
 namespace Keys = Korvane::Utils::PrefKeys;
 
-/// Whether `seen` is `paint` under some light, a little hazed by the fog.
-bool LitFrom(const Color& seen, const Color& paint) {
-  const float light = (seen.r * paint.r + seen.g * paint.g + seen.b * paint.b) /
-                      (paint.r * paint.r + paint.g * paint.g + paint.b * paint.b);
-  return light > 0.3f &&
-         ColorDistance(seen, {paint.r * light, paint.g * light, paint.b * light, 1.0f}) < 0.12f;
-}
-
-/// How many painted parts of `object` the main camera has on screen, and
-/// how many of those show in their own colour where their middles are.
-struct PartsSeen {
-  int onScreen = 0;
-  int inColour = 0;
-};
-PartsSeen SeenParts(const engine::Picture& picture, const engine::GameObject& object) {
-  const engine::Camera& eye = *engine::Camera::main();
-  PartsSeen seen;
-  for (const auto* part : object.GetComponentsInChildren<engine::MeshRenderer>()) {
-    if (!part->sharedMaterial()) continue;
-    const engine::Vector3 point = eye.WorldToScreenPoint(part->bounds().center);
-    if (point.z <= 0.0f || point.x < 0.0f || point.y < 0.0f ||
-        point.x >= static_cast<float>(picture.width) ||
-        point.y >= static_cast<float>(picture.height)) {
-      continue;
-    }
-    ++seen.onScreen;
-    if (LitFrom(AtScreenPoint(picture, point), part->sharedMaterial()->color())) ++seen.inColour;
-  }
-  return seen;
-}
-
 class BackdropLookTest : public ::testing::Test {
  protected:
   BackdropLookTest() {
@@ -114,7 +83,7 @@ TEST_F(BackdropLookTest, TheTruckStandsInADressedYard) {
     engine().LoadScene(busdrive::scenes::kDriftSceneName);
     const engine::Picture picture =
         Shot("yard-level-" + std::to_string(c.level + 1) + "-" + c.part, 20);
-    const PartsSeen seen = SeenParts(picture, Named(c.part));
+    const PartsSeen seen = SeenParts(picture, Named(c.part), *engine::Camera::main(), 0.12f);
     EXPECT_GE(seen.inColour, 3) << seen.onScreen << " on screen";
   }
 }
@@ -123,9 +92,9 @@ TEST_F(BackdropLookTest, TheTruckStandsInADressedYard) {
 TEST_F(BackdropLookTest, TheMenuShowsTheBusBeforeTheBuildings) {
   engine().LoadScene(busdrive::scenes::kGirisSceneName);
   const engine::Picture first = Shot("menu-backdrop", 5);
-  const PartsSeen bus = SeenParts(first, Named("Menu Bus"));
+  const PartsSeen bus = SeenParts(first, Named("Menu Bus"), *engine::Camera::main(), 0.12f);
   EXPECT_GE(bus.inColour, 2) << "the bus: " << bus.onScreen << " parts on screen";
-  const PartsSeen buildings = SeenParts(first, Named("Buildings"));
+  const PartsSeen buildings = SeenParts(first, Named("Buildings"), *engine::Camera::main(), 0.12f);
   EXPECT_GE(buildings.onScreen, 4) << "the buildings are out of view";
   EXPECT_GE(buildings.inColour, 2) << "the buildings: " << buildings.onScreen << " on screen";
 
@@ -133,7 +102,8 @@ TEST_F(BackdropLookTest, TheMenuShowsTheBusBeforeTheBuildings) {
   const engine::Picture later = Shot("menu-backdrop-later", 500);
   EXPECT_GT(glm::distance(engine::Camera::main()->transform().position(), before), 1.0f)
       << "the camera stands still";
-  EXPECT_GE(SeenParts(later, Named("Menu Bus")).inColour, 2) << "the bus left the view";
+  EXPECT_GE(SeenParts(later, Named("Menu Bus"), *engine::Camera::main(), 0.12f).inColour, 2)
+      << "the bus left the view";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/render/mesh_renderer.hpp"
+
 namespace window_tests {
 
 OffscreenWindow::OffscreenWindow(engine::Engine& engine, int width, int height) {
@@ -80,6 +82,33 @@ float ShareUnlike(const engine::Picture& picture, const PictureBox& box, const e
 
 engine::Color AtScreenPoint(const engine::Picture& picture, engine::Vector2 point) {
   return picture.At(static_cast<int>(point.x), picture.height - 1 - static_cast<int>(point.y));
+}
+
+bool LitFrom(const engine::Color& seen, const engine::Color& paint, float tolerance) {
+  const float light = (seen.r * paint.r + seen.g * paint.g + seen.b * paint.b) /
+                      (paint.r * paint.r + paint.g * paint.g + paint.b * paint.b);
+  return light > 0.3f &&
+         ColorDistance(seen, {paint.r * light, paint.g * light, paint.b * light, 1.0f}) < tolerance;
+}
+
+PartsSeen SeenParts(const engine::Picture& picture, const engine::GameObject& object,
+                    const engine::Camera& eye, float tolerance) {
+  PartsSeen seen;
+  for (const auto* part : object.GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!part->sharedMaterial()) continue;
+    const engine::Vector3 point = eye.WorldToScreenPoint(part->bounds().center);
+    if (point.z <= 0.0f || point.x < 0.0f || point.y < 0.0f ||
+        point.x >= static_cast<float>(picture.width) ||
+        point.y >= static_cast<float>(picture.height)) {
+      continue;
+    }
+    ++seen.onScreen;
+    if (LitFrom(AtScreenPoint(picture, {point.x, point.y}), part->sharedMaterial()->color(),
+                tolerance)) {
+      ++seen.inColour;
+    }
+  }
+  return seen;
 }
 
 }  // namespace window_tests

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/color.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/window/front_end.hpp"
@@ -62,5 +64,19 @@ struct PictureBox {
 
 /// The colour of the picture at a screen point (pixels from the lower left).
 [[nodiscard]] engine::Color AtScreenPoint(const engine::Picture& picture, engine::Vector2 point);
+
+/// Whether `seen` is `paint` under some light: the paint scaled by one factor,
+/// within `tolerance`.
+[[nodiscard]] bool LitFrom(const engine::Color& seen, const engine::Color& paint,
+                           float tolerance = 0.1f);
+
+/// How many painted parts of `object` the camera `eye` has on screen, and how
+/// many of those show in their own colour where their middles are.
+struct PartsSeen {
+  int onScreen = 0;
+  int inColour = 0;
+};
+[[nodiscard]] PartsSeen SeenParts(const engine::Picture& picture, const engine::GameObject& object,
+                                  const engine::Camera& eye, float tolerance = 0.1f);
 
 }  // namespace window_tests

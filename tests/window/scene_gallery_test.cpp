@@ -58,14 +58,6 @@ Korvane::UI::UIController& Hub() { return *Korvane::UI::UIController::Instance()
 
 bool Green(const Color& color) { return color.g > color.r + 0.2f && color.g > color.b + 0.2f; }
 
-/// Whether `seen` is `paint` under some light: the paint scaled by one factor.
-bool LitFrom(const Color& seen, const Color& paint) {
-  const float light = (seen.r * paint.r + seen.g * paint.g + seen.b * paint.b) /
-                      (paint.r * paint.r + paint.g * paint.g + paint.b * paint.b);
-  return light > 0.3f &&
-         ColorDistance(seen, {paint.r * light, paint.g * light, paint.b * light, 1.0f}) < 0.1f;
-}
-
 float WhiteShare(const engine::Picture& picture, const PictureBox& box) {
   return 1.0f - ShareUnlike(picture, box, Color::white(), 0.25f);
 }
@@ -79,29 +71,6 @@ const engine::Camera& Eye() {
   }
   if (!eye) throw std::runtime_error("no camera draws to the screen");
   return *eye;
-}
-
-/// How many of the object's painted parts show in their own colour where the
-/// eye sees their middles, and how many of those middles are on screen.
-struct PartsSeen {
-  int inColour = 0;
-  int onScreen = 0;
-};
-PartsSeen SeenParts(const engine::Picture& picture, const engine::GameObject& object) {
-  const engine::Camera& eye = Eye();
-  PartsSeen seen;
-  for (const auto* part : object.GetComponentsInChildren<engine::MeshRenderer>()) {
-    if (!part->sharedMaterial()) continue;
-    const engine::Vector3 point = eye.WorldToScreenPoint(part->bounds().center);
-    if (point.z <= 0.0f || point.x < 0.0f || point.y < 0.0f ||
-        point.x >= static_cast<float>(picture.width) ||
-        point.y >= static_cast<float>(picture.height)) {
-      continue;
-    }
-    ++seen.onScreen;
-    if (LitFrom(AtScreenPoint(picture, point), part->sharedMaterial()->color())) ++seen.inColour;
-  }
-  return seen;
 }
 
 /// The object called `name` under `root`, active or not.
@@ -262,7 +231,7 @@ TEST_F(SceneGalleryTest, TheGarageShowsThePaintedTruckAndTheCustomiseMenu) {
   }
   // The truck on the stand, in its paint.
   ASSERT_NE(stand.Displayed(), nullptr);
-  const PartsSeen truck = SeenParts(garage, *stand.Displayed());
+  const PartsSeen truck = SeenParts(garage, *stand.Displayed(), Eye());
   EXPECT_GT(truck.onScreen, 3) << "the truck is out of the camera's view";
   EXPECT_GT(truck.inColour, truck.onScreen / 3) << "no truck on the stand";
 }
@@ -363,10 +332,10 @@ TEST_F(SceneGalleryTest, TheTrailerLevelShowsTheTruckWithItsTrailerHitched) {
       << "the truck did not hitch the trailer";
   ASSERT_NO_FATAL_FAILURE(Open());
   const engine::Picture yardPicture = Shot("trailer-level", 10);
-  const PartsSeen seenTrailer = SeenParts(yardPicture, trailer->gameObject());
+  const PartsSeen seenTrailer = SeenParts(yardPicture, trailer->gameObject(), Eye());
   EXPECT_GT(seenTrailer.onScreen, 0) << "the trailer is out of the camera's view";
   EXPECT_GT(seenTrailer.inColour, 0) << "no part of the trailer shows in its colour";
-  const PartsSeen seenTruck = SeenParts(yardPicture, truck->gameObject());
+  const PartsSeen seenTruck = SeenParts(yardPicture, truck->gameObject(), Eye());
   EXPECT_GT(seenTruck.inColour, 0) << "no part of the truck shows in its colour";
 }
 
