@@ -29,15 +29,9 @@ void BM_DemoLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoLevel)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same level replayed from its record (the file read once, beforehand).
-void BM_ReplayLevel(benchmark::State& state) {
-  const engine::TemporaryFolder folder("busdrive-record-bench-");
-  busdrive::DemoOptions options;
-  options.seed = 7;
-  options.record = (folder / "drive.bdrv").string();
-  std::ostringstream demo;
-  busdrive::PlayDemo(options, demo);
-  auto read = busdrive::ReadDriveRecord(*options.record);
+// Replays the record in `file` (read once, beforehand) at every iteration.
+void ReplayEachIteration(benchmark::State& state, const std::string& file) {
+  auto read = busdrive::ReadDriveRecord(file);
   if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
     state.SkipWithError("no record");
     return;
@@ -47,6 +41,17 @@ void BM_ReplayLevel(benchmark::State& state) {
     std::ostringstream out;
     if (busdrive::Replay(record, out).exitCode != 0) state.SkipWithError("the replay parted");
   }
+}
+
+// The same level replayed from its record (the file read once, beforehand).
+void BM_ReplayLevel(benchmark::State& state) {
+  const engine::TemporaryFolder folder("busdrive-record-bench-");
+  busdrive::DemoOptions options;
+  options.seed = 7;
+  options.record = (folder / "drive.bdrv").string();
+  std::ostringstream demo;
+  busdrive::PlayDemo(options, demo);
+  ReplayEachIteration(state, *options.record);
 }
 BENCHMARK(BM_ReplayLevel)->Unit(benchmark::kMillisecond);
 
@@ -76,16 +81,7 @@ void BM_ParkingReplayLevel(benchmark::State& state) {
   options.record = (folder / "drive.bdrv").string();
   std::ostringstream demo;
   busdrive::PlayParkingDemo(options, demo);
-  auto read = busdrive::ReadDriveRecord(*options.record);
-  if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
-    state.SkipWithError("no record");
-    return;
-  }
-  const busdrive::DriveRecord record = std::get<busdrive::DriveRecord>(read);
-  for (auto _ : state) {
-    std::ostringstream out;
-    if (busdrive::Replay(record, out).exitCode != 0) state.SkipWithError("the replay parted");
-  }
+  ReplayEachIteration(state, *options.record);
 }
 BENCHMARK(BM_ParkingReplayLevel)->Unit(benchmark::kMillisecond);
 
