@@ -8,8 +8,11 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
 #include "save/pref_keys.hpp"
+#include "scenes/drift_hud.hpp"
 #include "scenes/drift_scene.hpp"
+#include "scenes/hold_button.hpp"
 #include "tests/scenes/drift_scene_fixture.hpp"
 
 namespace scene_tests {
@@ -122,6 +125,33 @@ TEST_F(DriftSceneTest, TheMouseTurnsTheWheelAndHoldsThePedals) {
   input.ReleaseMouseButton(0);
   Step(2);
   EXPECT_FALSE(Truck().handBrake);
+}
+
+// The pause menu's backdrop lies over the driving controls: a touch on the
+// wheel or a pedal reaches neither until the game resumes.
+TEST_F(DriftSceneTest, WhilePausedTheWheelAndPedalsTakeNoTouches) {
+  ASSERT_NO_FATAL_FAILURE(Load());
+  StepSeconds(2.5f);  // the start fade
+  Named("Pause Button").GetComponent<engine::Button>()->OnPointerClick({});
+  ASSERT_NE(engine::GameObject::Find(busdrive::scenes::kPauseMenuName), nullptr);
+  auto& input = engine().System<engine::InputState>();
+  const auto& wheel = *Named("Steering Wheel Control").GetComponent<SteeringWheel>();
+  const auto& gas = *Named("Gas").GetComponent<busdrive::scenes::HoldButton>();
+  input.BeginTouch(0, Middle("Steering Wheel Control") + engine::Vector2{0.0f, 150.0f});
+  input.BeginTouch(1, Middle("Gas"));
+  Step(2);
+  EXPECT_FALSE(wheel.wheelBeingHeld);
+  EXPECT_FALSE(gas.held());
+  input.EndTouch(0);
+  input.EndTouch(1);
+  Step();
+
+  Named("Resume Button").GetComponent<engine::Button>()->OnPointerClick({});
+  input.BeginTouch(1, Middle("Gas"));
+  Step(2);
+  EXPECT_TRUE(gas.held()) << "within reach again";
+  input.EndTouch(1);
+  Step();
 }
 
 TEST_F(DriftSceneTest, TheCameraButtonCyclesChaseCabAndOrbitCameras) {

@@ -92,6 +92,21 @@ TEST_F(GarageSceneTest, AFreshGarageShowsTruckZeroOwnedAndEveryOtherPartLocked) 
   EXPECT_EQ(shop.exhaustPriceTexts[1]->text(), std::to_string(Data().parts.exhaust.prices[1]));
 }
 
+// The parts strip lies where the stand's menu is: the two never show together.
+TEST_F(GarageSceneTest, ThePartsStripTakesTheStandMenusPlaceUntilItCloses) {
+  Load(busdrive::scenes::kGarageSceneName);
+  Press("Parts Button");
+  Step();
+  ASSERT_NE(engine::GameObject::Find(busdrive::scenes::kPartsPanelName), nullptr);
+  EXPECT_FALSE(Stand().mainMenu->activeSelf());
+  EXPECT_FALSE(Stand().selectButtons->activeSelf());
+  Press("Close Button");
+  Step();
+  EXPECT_EQ(engine::GameObject::Find(busdrive::scenes::kPartsPanelName), nullptr);
+  EXPECT_TRUE(Stand().mainMenu->activeSelf());
+  EXPECT_TRUE(Stand().selectButtons->activeSelf());
+}
+
 TEST_F(GarageSceneTest, TheStandOpensOnTruckZeroWhateverIsStoredAndPaintsThatTruck) {
   PlayerPrefs::SetInt(std::string(Keys::TruckID), 2);
   Load(busdrive::scenes::kGarageSceneName);
