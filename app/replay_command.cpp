@@ -247,15 +247,33 @@ ReplayRun Replay(const DriveRecord& record, std::ostream& out) {
     engine::Engine& engine = session.engine();
     if (!timeline.Start(record, engine)) return run;
     const auto note = [&timeline](const std::string& line) { timeline.Note(line); };
+    // The window kept its size whatever screen mode the game asked for (see
+    // FrontEnd): so does the replay, at the size the record's window had.
+    const bool windowed =
+        record.source == DriveSource::Play && record.screenWidth > 0 && record.screenHeight > 0;
+    engine::Vector2 window{static_cast<float>(record.screenWidth),
+                           static_cast<float>(record.screenHeight)};
+    const auto keepWindow = [&engine, &window, windowed] {
+      auto& screen = engine.System<engine::ScreenState>();
+      if (!windowed || (screen.width() == static_cast<int>(window.x) &&
+                        screen.height() == static_cast<int>(window.y))) {
+        return;
+      }
+      screen.SetResolution(static_cast<int>(window.x), static_cast<int>(window.y), false);
+    };
     std::size_t next = 0;
     for (std::size_t frame = 0; frame < record.frameSeconds.size(); ++frame) {
       if (next < record.events.size() && record.events[next].frame == frame) {
         while (next < record.events.size() && record.events[next].frame == frame) {
-          Feed(record.events[next++], engine, note, out);
+          const DriveEvent& event = record.events[next++];
+          if (event.kind == DriveEventKind::Resize) window = {event.x, event.y};
+          Feed(event, engine, note, out);
         }
         timeline.Poll();  // what the events did at once, as the demo reports it
       }
+      keepWindow();
       engine.Tick(record.frameSeconds[frame]);
+      keepWindow();
       timeline.Poll();
     }
     run.result = CurrentResult();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "app/record_play.hpp"
 #include "app/replay_command.hpp"
 #include "app/truck_key_controls.hpp"
+#include "driving/vehicle_controller_2017.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/screen.hpp"
 #include "platform/core/engine.hpp"
@@ -16,7 +18,9 @@
 #include "platform/input/input.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/window/player_controls.hpp"
+#include "save/pref_keys.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/drift_scene.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -114,5 +118,84 @@ TEST_P(PlayRecord, HoldsTheFedInputAndReplaysToTheSameDrive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PlayRecord, ::testing::Values("Day_Scene", "drift"));
+
+// A save with the biggest screen mode stored: the yard asks for it when it
+// starts. The window keeps its size, and so must the replay, or the
+// recorded clicks that choose the level again land beside its buttons.
+TEST(PlayRecordInAWindow, ReplaysAtTheWindowsSizeWhateverModeTheGameAsksFor) {
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 360;
+  const testing_support::TempFolder folder("play-record-mode");
+  busdrive::HeadlessSession session;
+  engine::Engine& engine = session.engine();
+  engine.System<engine::ApplicationState>();
+  engine.System<engine::RenderSystem>();
+  engine::InputState& input = engine.System<engine::InputState>();
+  engine.System<engine::UIEventSystem>();
+  auto& screen = engine.System<engine::ScreenState>();
+  screen.SetResolution(kWidth, kHeight, false);
+  session.prefs().SetInt(std::string(Korvane::Utils::PrefKeys::Resolution), 1080);
+  // Level 1 open, as the garage's first start leaves it.
+  session.prefs().SetInt(std::string(Korvane::Utils::PrefKeys::TruckLevelNum), 1);
+  busdrive::PlayRecording recording(engine, session.prefs(), "drift");
+  busdrive::scenes::RegisterDriftScene(engine);
+  engine.LoadScene("drift");
+  engine::GameObject& controls = engine.activeScene().CreateGameObject("Player Controls");
+  controls.AddComponent<engine::PlayerControls>();
+  controls.AddComponent<busdrive::TruckKeyControls>();
+  recording.Attach(controls);
+  engine.DontDestroyOnLoad(controls);
+  // What the front end does around every frame (see FrontEnd).
+  const auto keepWindow = [&screen] {
+    if (screen.width() != kWidth || screen.height() != kHeight) {
+      screen.SetResolution(kWidth, kHeight, false);
+    }
+  };
+  const auto truck = [&engine] {
+    return engine.FindObjectOfType<VehicleController2017>()->transform().position();
+  };
+  // After the start fade: drive off, then the level again from the pause
+  // menu's list (which puts the truck back), and drive off once more.
+  const std::pair<int, const char*> clicks[] = {
+      {260, "Pause Button"}, {270, "Levels Button"}, {280, "Level 1 Button"}, {290, "Play Button"}};
+  std::optional<engine::Vector3> driven;
+  for (int frame = 0; frame < 520; ++frame) {
+    if (frame == 150 || frame == 420) input.PressKey(KeyCode::W);
+    if (frame == 250) {
+      input.ReleaseKey(KeyCode::W);
+      driven = truck();
+    }
+    for (const auto& [at, name] : clicks) {
+      if (frame == at) {
+        const engine::GameObject* button = engine.Find(name);
+        ASSERT_NE(button, nullptr) << "no " << name << " at frame " << frame;
+        const auto corners = button->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const engine::Vector2 middle{(corners[0].x + corners[2].x) * 0.5f,
+                                     (corners[0].y + corners[2].y) * 0.5f};
+        input.MoveMouse(middle);
+        input.PressMouseButton(0);
+        input.BeginTouch(0, middle);
+      }
+      if (frame == at + 2) {
+        input.ReleaseMouseButton(0);
+        input.EndTouch(0);
+      }
+    }
+    if (frame == 400) {
+      ASSERT_TRUE(driven);
+      ASSERT_GT(glm::length(truck() - *driven), 3.0f) << "choosing the level kept the truck";
+    }
+    recording.Frame(busdrive::HeadlessSession::kFrameSeconds);
+    keepWindow();
+    engine.Tick(busdrive::HeadlessSession::kFrameSeconds);
+    keepWindow();
+  }
+  ASSERT_FALSE(recording.Finish(folder / "play.bdrv"));
+
+  std::ostringstream out;
+  const busdrive::ReplayRun run = busdrive::Replay(recording.record(), out);
+  EXPECT_EQ(run.exitCode, 0) << out.str();
+  EXPECT_FALSE(run.partedAt) << out.str();
+}
 
 }  // namespace

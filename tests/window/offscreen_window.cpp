@@ -29,6 +29,7 @@ void OffscreenWindow::Frames(int count, float dt) {
   for (int frame = 0; frame < count; ++frame) {
     if (drawn_) window_->Present();
     frontEnd_->PumpEvents();
+    if (beforeFrame_) beforeFrame_(dt);
     frontEnd_->Frame(dt);
     drawn_ = true;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/engine.hpp"
@@ -32,6 +33,8 @@ class OffscreenWindow {
 
   /// Plays `count` frames of `dt` seconds, taking the window's events first.
   void Frames(int count = 1, float dt = 0.02f);
+  /// Told every frame's length after its events, before it plays (a recording's).
+  void BeforeEachFrame(std::function<void(float)> told) { beforeFrame_ = std::move(told); }
   /// What the last frame drew.
   [[nodiscard]] engine::Picture Capture() const { return window_->Capture(); }
   /// Queues a press and (unless `hold`) a release of the left button at a
@@ -41,6 +44,7 @@ class OffscreenWindow {
  private:
   std::unique_ptr<engine::GameWindow> window_;
   std::unique_ptr<engine::FrontEnd> frontEnd_;
+  std::function<void(float)> beforeFrame_;
   bool drawn_ = false;
 };
 

@@ -9,15 +9,22 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/drive_record.hpp"
 #include "app/game_scenes.hpp"
 #include "app/play_command.hpp"
+#include "app/record_play.hpp"
+#include "app/replay_command.hpp"
 #include "driving/vehicle_controller_2017.hpp"
 #include "game/game_controller.hpp"
 #include "game/parking_pause_menu.hpp"
@@ -27,6 +34,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/prefs/player_prefs_binding.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/ui/dropdown.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/vehicle/car_controller.hpp"
@@ -67,31 +75,37 @@ bool Under(const GameObject& object, const GameObject& root) {
 /// the store bound, the scenes registered, the window open, the start scene
 /// loaded and the player's controls added.
 struct Start {
-  explicit Start(const std::filesystem::path& folder) : prefs(folder / engine::kPrefsFileName) {
+  Start(const std::filesystem::path& folder, bool record) : prefs(folder / engine::kPrefsFileName) {
     engine.System<engine::ApplicationState>().SetPersistentDataPath(folder);
     busdrive::RegisterGameScenes(engine);
     view = std::make_unique<OffscreenWindow>(engine);
     if (!view->open()) return;
-    engine.LoadScene(busdrive::StartScene());
-    busdrive::AddPlayerControls(engine, folder, nullptr);
+    const std::string scene = busdrive::StartScene();
+    if (record) {
+      recording.emplace(engine, prefs, scene);
+      view->BeforeEachFrame([this](float seconds) { recording->Frame(seconds); });
+    }
+    engine.LoadScene(scene);
+    busdrive::AddPlayerControls(engine, folder, recording ? &*recording : nullptr);
   }
 
   engine::PreferenceStore prefs;
   const engine::PlayerPrefsBinding bound{prefs};
   engine::Engine engine;
+  std::optional<busdrive::PlayRecording> recording;
   std::unique_ptr<OffscreenWindow> view;
 };
 
 /// A fresh save folder and a player in front of the game started on it.
 class PlayerJourneyTest : public ::testing::Test {
  protected:
-  /// Starts the game, as `busdrive play` does.
-  void StartTheGame() {
+  /// Starts the game, as `busdrive play` does (with `--record` when `record`).
+  void StartTheGame(bool record = false) {
     game.reset();
-    game = std::make_unique<Start>(folder.path());
+    game = std::make_unique<Start>(folder.path(), record);
     ASSERT_TRUE(game->view->open());
   }
-  /// Closes the window: the game quits and saves.
+  /// Closes the window: the game quits (the drive is recorded) and saves.
   void CloseTheWindow() {
     SDL_Event close{};
     close.type = SDL_QUIT;
@@ -99,6 +113,10 @@ class PlayerJourneyTest : public ::testing::Test {
     view().Frames(1, kFrameSeconds);
     auto& application = engine().System<engine::ApplicationState>();
     ASSERT_TRUE(application.isQuitRequested()) << "closing the window did not quit";
+    if (game->recording) {
+      const auto fault = game->recording->Finish(folder / "journey.bdrv");
+      ASSERT_FALSE(fault) << *fault;
+    }
     application.NotifyQuit();
     ASSERT_TRUE(game->prefs.lastSave()) << game->prefs.lastSave().message();
     game.reset();
@@ -185,8 +203,11 @@ class PlayerJourneyTest : public ::testing::Test {
     ASSERT_NE(control, nullptr);
     ASSERT_NO_FATAL_FAILURE(ExpectVisible(*control));
     const engine::Vector2 point = Middle(*control);
-    const int x = static_cast<int>(point.x);
-    const int y = OffscreenWindow::kHeight - 1 - static_cast<int>(point.y);
+    PushClick(static_cast<int>(point.x), OffscreenWindow::kHeight - 1 - static_cast<int>(point.y));
+  }
+  /// The mouse moved to a window pixel (from the top left), its left
+  /// button pressed, held a moment and let go.
+  void PushClick(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = SDL_GetWindowID(view().window().sdl());
@@ -213,6 +234,33 @@ class PlayerJourneyTest : public ::testing::Test {
   void Click(const std::string& label, const std::string& panel = "") {
     Press(label + " Button", panel);
   }
+  /// Opens the choice list `name` (inside `panel`) and clicks its row `option`
+  /// where the list draws it: rows as high as the list's box, under it, or
+  /// over it when they would run off the bottom and there is room above.
+  void Choose(const std::string& name, const std::string& panel, const std::string& option) {
+    SCOPED_TRACE("choosing \"" + option + "\" in \"" + name + "\"");
+    ASSERT_NO_FATAL_FAILURE(Press(name, panel));
+    auto* list = dynamic_cast<engine::Dropdown*>(Shown(name, panel));
+    ASSERT_NE(list, nullptr) << "\"" << name << "\" is no choice list";
+    ASSERT_TRUE(list->isExpanded()) << "the click did not open the list";
+    const auto& options = list->options();
+    const auto row = std::find_if(options.begin(), options.end(),
+                                  [&](const auto& each) { return each.text == option; });
+    ASSERT_NE(row, options.end()) << "no option \"" << option << "\"";
+    const PictureBox box =
+        BoxOf(*list->GetComponent<engine::RectTransform>(), OffscreenWindow::kHeight);
+    const int height = box.bottom - box.top;
+    const int rows = static_cast<int>(options.size());
+    const bool above =
+        box.bottom + height * rows > OffscreenWindow::kHeight && box.top - height * rows >= 0;
+    const int top = (above ? box.top - height * rows : box.bottom) +
+                    height * static_cast<int>(row - options.begin());
+    Picture("choice-list");
+    PushClick((box.left + box.right) / 2, top + height / 2);
+    EXPECT_FALSE(list->isExpanded()) << "the list stayed open";
+    EXPECT_EQ(list->value(), static_cast<int>(row - options.begin())) << "another row was chosen";
+  }
+
   /// Text typed on the keyboard, into whatever has the focus.
   void Type(const std::string& text) {
     SDL_Event event{};
@@ -314,7 +362,7 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
   ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
 
   // The next start goes to the main menu; Play, the garage.
-  ASSERT_NO_FATAL_FAILURE(StartTheGame());
+  ASSERT_NO_FATAL_FAILURE(StartTheGame(/*record=*/true));
   ASSERT_NO_FATAL_FAILURE(Arrive(Scenes::kGirisSceneName, {"Play", "Settings", "Rate", "Exit"}));
   Picture("main-menu");
   ASSERT_NO_FATAL_FAILURE(Click("Play"));
@@ -352,8 +400,20 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
   Tap(SDLK_ESCAPE);
   EXPECT_FALSE(Showing("Pause Menu")) << "Escape did not close the pause menu";
 
-  // Escape, Exit: back to the garage.
+  // The pause menu's settings: the biggest screen mode, which the truck
+  // yard asks for when it starts; Escape closes the settings.
   ASSERT_NO_FATAL_FAILURE(Pause("Pause Menu", {"Resume", "Retry", "Settings", "Exit", "Quit"}));
+  ASSERT_NO_FATAL_FAILURE(Click("Settings", "Pause Menu"));
+  ASSERT_TRUE(Showing("Settings Panel")) << "Settings opened nothing";
+  ASSERT_NO_FATAL_FAILURE(ExpectButtons({"Close"}, "Settings Panel"));
+  ASSERT_NO_FATAL_FAILURE(Choose("Resolution", "Settings Panel", "1920 x 1080"));
+  Picture("settings");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(std::string(Keys::Resolution)), 1080);
+  Tap(SDLK_ESCAPE);
+  EXPECT_FALSE(Showing("Settings Panel")) << "Escape did not close the settings";
+
+  // Exit: back to the garage.
+  ASSERT_NO_FATAL_FAILURE(ExpectButtons({"Exit"}, "Pause Menu"));
   Picture("bus-pause-menu");
   ASSERT_NO_FATAL_FAILURE(Click("Exit", "Pause Menu"));
   ASSERT_NO_FATAL_FAILURE(Arrive(Scenes::kGarageSceneName, {"Bus Levels", "Truck Yard", "Drive"}));
@@ -367,6 +427,10 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
   ASSERT_NO_FATAL_FAILURE(YardReady());
   ASSERT_NO_FATAL_FAILURE(ExpectButtons({"Pause"}));
   Picture("truck-yard");
+  // A first try, which the level chosen below starts over.
+  const engine::Vector3 spawn =
+      engine().FindObjectOfType<VehicleController2017>()->transform().position();
+  ASSERT_NO_FATAL_FAILURE(Hold(SDLK_w, 2.0f));
 
   // The pause menu's level list: level 1, "Play this level?", Play.
   ASSERT_NO_FATAL_FAILURE(Pause(Scenes::kPauseMenuName, {"Resume", "Retry", "Levels", "Exit"}));
@@ -387,11 +451,12 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
       << "Play did not start the level";
   ASSERT_NO_FATAL_FAILURE(YardReady());
   Picture("parking-level-1");
-
-  // Drive a bit: the Gas key moves the truck.
   auto* truck = engine().FindObjectOfType<VehicleController2017>();
   ASSERT_NE(truck, nullptr);
   const engine::Vector3 truckStart = truck->transform().position();
+  EXPECT_LT(glm::length(truckStart - spawn), 0.5f) << "the level did not start at its spawn";
+
+  // Drive a bit: the Gas key moves the truck.
   ASSERT_NO_FATAL_FAILURE(Hold(SDLK_w, 3.0f));
   EXPECT_GT(glm::length(truck->transform().position() - truckStart), 5.0f)
       << "W did not drive the truck";
@@ -418,6 +483,13 @@ TEST_F(PlayerJourneyTest, FromTheFirstStartThroughBothDrivesAndBackByClicksAndKe
   EXPECT_EQ(saved.GetInt(std::string(Keys::FirstRun2)), 3) << "no first-run defaults";
   EXPECT_TRUE(saved.HasKey(std::string(Keys::TruckID))) << "no chosen truck";
   EXPECT_TRUE(saved.HasKey(std::string(Keys::TruckLevelID))) << "no chosen parking level";
+
+  // The recorded evening replays to the same drives: the replay's screen is the window's too.
+  auto read = busdrive::ReadDriveRecord(folder / "journey.bdrv");
+  ASSERT_TRUE(std::holds_alternative<busdrive::DriveRecord>(read)) << std::get<std::string>(read);
+  std::ostringstream replayed;
+  const busdrive::ReplayRun run = busdrive::Replay(std::get<busdrive::DriveRecord>(read), replayed);
+  EXPECT_EQ(run.exitCode, 0) << replayed.str();
 }
 
 }  // namespace
