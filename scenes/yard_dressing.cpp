@@ -24,8 +24,6 @@ using engine::Vector2;
 using engine::Vector3;
 using MaterialPtr = std::shared_ptr<engine::Material>;
 
-// The yard's walls are a metre thick, centred on its edge.
-constexpr float kWallHalfThickness = 0.5f;
 // Fence: posts on top of the walls with rails between them.
 constexpr float kFenceHeight = 1.8f;
 constexpr float kPostSpacing = 2.5f;
