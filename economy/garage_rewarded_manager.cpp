@@ -2,6 +2,7 @@
 
 #include "economy/ads_controller.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "save/saturating_add.hpp"
 
 void GarageRewardedManager::Start() { closePanel(); }
 
@@ -34,5 +35,6 @@ void GarageRewardedManager::GiveCoin() {
 }
 
 void GarageRewardedManager::Grant(const std::string& key) {
-  engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key) + kGrant);
+  engine::PlayerPrefs::SetInt(
+      key, Korvane::Utils::SaturatingAdd(engine::PlayerPrefs::GetInt(key), kGrant));
 }

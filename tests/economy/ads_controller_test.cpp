@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "economy/ads_controller.hpp"
@@ -216,6 +217,13 @@ TEST_F(GarageRewardedManagerTest, TheGrantAddsTwoHundredToTheStoredTotalAndHides
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins"), 1200);
   EXPECT_FALSE(manager->videoPanel->activeSelf());
   EXPECT_EQ(PlayerPrefsUtil::Coins(), -1) << "the enciphered wallet is another one";
+}
+
+TEST_F(GarageRewardedManagerTest, TheGrantStopsAtTheTopOfTheStoredTotal) {
+  engine::PlayerPrefs::SetInt("Coins", std::numeric_limits<int>::max() - 100);
+  StartManager();
+  manager->GiveCoin();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins"), std::numeric_limits<int>::max());
 }
 
 TEST_F(GarageRewardedManagerTest, AWatchedAdvertGrantsOnceAndAnUnwatchedOneNothing) {
