@@ -3,6 +3,7 @@
 #include "economy/money_text.hpp"
 #include "platform/ui/graphic.hpp"
 #include "save/player_prefs_util.hpp"
+#include "save/saturating_add.hpp"
 
 namespace Korvane::Controllers {
 
@@ -20,7 +21,7 @@ void CoinController::Start() {
 }
 
 void CoinController::GiveCoins(int amount) {
-  SetCoins(Coins() + amount);
+  SetCoins(Korvane::Utils::SaturatingAdd(Coins(), amount));
   PlayerPrefsUtil::SetCoins(Coins());
   SetCoinsText(Coins());
 }

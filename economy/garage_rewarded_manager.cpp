@@ -1,7 +1,10 @@
 #include "economy/garage_rewarded_manager.hpp"
 
 #include "economy/ads_controller.hpp"
+#include "garage/t_money.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "save/saturating_add.hpp"
 
 void GarageRewardedManager::Start() { closePanel(); }
 
@@ -34,5 +37,12 @@ void GarageRewardedManager::GiveCoin() {
 }
 
 void GarageRewardedManager::Grant(const std::string& key) {
-  engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key) + kGrant);
+  // The garage wallet pays from its balance in memory: the grant goes there
+  // too, or the wallet's next payment would store its old balance over it.
+  if (T_Money* wallet = engine::FindObjectOfType<T_Money>()) {
+    wallet->ChangeMoney(kGrant);
+    return;
+  }
+  engine::PlayerPrefs::SetInt(
+      key, Korvane::Utils::SaturatingAdd(engine::PlayerPrefs::GetInt(key), kGrant));
 }

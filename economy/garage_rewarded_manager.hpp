@@ -8,8 +8,9 @@
 #include "save/pref_keys.hpp"
 
 /// The garage's advert offer panel: watching the rewarded advert grants 200
-/// units of garage money. The garage wallet keeps its total as a plain int
-/// under its key; the grant goes to that stored total.
+/// units of garage money. The grant goes to the garage wallet (T_Money) of
+/// the running scene, which stores it; without one, to the plain total
+/// stored under `totalMoneyKey`.
 class GarageRewardedManager : public engine::Component {
  public:
   /// The grant of one watched advert.
@@ -25,7 +26,7 @@ class GarageRewardedManager : public engine::Component {
   /// Plays the car slot's rewarded advert; watched to the end, it runs
   /// GiveCoin. Nothing happens when no advert is loaded.
   void ShowRewardedAd();
-  /// Adds 200 to the stored garage total, then closes the panel.
+  /// Adds 200 to the garage wallet (or the stored total), then closes the panel.
   void GiveCoin();
 
   void Start() override;

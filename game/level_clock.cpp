@@ -14,6 +14,7 @@
 #include "platform/vehicle/car_controller.hpp"
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
+#include "save/saturating_add.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace Korvane::Game {
@@ -25,7 +26,7 @@ namespace PrefKeys = Korvane::Utils::PrefKeys;
 
 void AddToCount(std::string_view key, int amount = 1) {
   const std::string name(key);
-  PlayerPrefs::SetInt(name, PlayerPrefs::GetInt(name) + amount);
+  PlayerPrefs::SetInt(name, Korvane::Utils::SaturatingAdd(PlayerPrefs::GetInt(name), amount));
 }
 
 /// Two digits at least: "0" goes in front of values below 10.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "game/parking_manager.hpp"
 #include "game/parking_pause_menu.hpp"
 #include "game/parking_records.hpp"
@@ -30,7 +32,11 @@ void ShowAt(const std::vector<engine::Ref<engine::GameObject>>& list, std::size_
 
 void LevelSelect::Start() {
   temp = PlayerPrefs::GetInt(std::string(PrefKeys::TruckLevelNum));
-  for (int i = 0; i < temp; ++i) ShowAt(Locks, static_cast<std::size_t>(i), false);
+  // Only listed levels have a lock: a damaged count of two billion would
+  // otherwise hold the list up for seconds.
+  const int listed = static_cast<int>(Locks.size());
+  for (int i = 0; i < std::min(temp, listed); ++i)
+    ShowAt(Locks, static_cast<std::size_t>(i), false);
   for (std::size_t i = 0; i < bestTime.size(); ++i) {
     const int level = static_cast<int>(i);
     if (engine::Text* label = bestTime[i].get()) {

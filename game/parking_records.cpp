@@ -5,6 +5,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/text/number_format.hpp"
 #include "save/pref_keys.hpp"
+#include "save/saturating_add.hpp"
 
 namespace parking {
 namespace {
@@ -19,7 +20,7 @@ std::string TwoDigits(float value, const std::string& digits) {
 }  // namespace
 
 void AddToCount(const std::string& key, int amount) {
-  PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) + amount);
+  PlayerPrefs::SetInt(key, Korvane::Utils::SaturatingAdd(PlayerPrefs::GetInt(key), amount));
 }
 
 void StoreBestTime(int level, float minutes, float seconds) {

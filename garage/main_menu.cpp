@@ -11,6 +11,7 @@
 #include "platform/prefs/preference_store.hpp"
 #include "platform/render/camera.hpp"
 #include "save/pref_keys.hpp"
+#include "save/saturating_add.hpp"
 
 namespace {
 
@@ -38,7 +39,8 @@ void MainUtility::Update() {
   if (Input::GetKeyDown(KeyCode::Escape) && exitMenu) ToggleObject(*exitMenu);
   if (Input::GetKeyDown(KeyCode::E)) {
     const std::string key(Korvane::Utils::PrefKeys::Coins);
-    engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key) + kKeyBonus);
+    engine::PlayerPrefs::SetInt(
+        key, Korvane::Utils::SaturatingAdd(engine::PlayerPrefs::GetInt(key), kKeyBonus));
   }
 }
 

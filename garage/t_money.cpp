@@ -5,11 +5,12 @@
 #include "platform/input/input.hpp"
 #include "platform/prefs/preference_store.hpp"
 #include "platform/ui/graphic.hpp"
+#include "save/saturating_add.hpp"
 
 void T_Money::SetMoney(int value) { ChangeMoney(value); }
 
 void T_Money::ChangeMoney(int value) {
-  totalMoney += value;
+  totalMoney = Korvane::Utils::SaturatingAdd(totalMoney, value);
   engine::PlayerPrefs::SetInt(totalMoneyKey, totalMoney);
   UpdateDisplay();
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "economy/ads_controller.hpp"
 #include "economy/garage_rewarded_manager.hpp"
 #include "economy/odullucoin.hpp"
+#include "garage/t_money.hpp"
 #include "platform/text/number_format.hpp"
 #include "tests/economy/economy_fixture.hpp"
 
@@ -216,6 +218,26 @@ TEST_F(GarageRewardedManagerTest, TheGrantAddsTwoHundredToTheStoredTotalAndHides
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins"), 1200);
   EXPECT_FALSE(manager->videoPanel->activeSelf());
   EXPECT_EQ(PlayerPrefsUtil::Coins(), -1) << "the enciphered wallet is another one";
+}
+
+// The grant goes to the garage wallet's balance as well as to the store:
+// otherwise the wallet's next payment stores its old balance over the grant.
+TEST_F(GarageRewardedManagerTest, TheGrantIsNotLostAtTheGarageWalletsNextPayment) {
+  engine::PlayerPrefs::SetInt("Coins", 1000);
+  T_Money* garageWallet = nullptr;
+  engine.Build([&] { garageWallet = &scene().CreateGameObject("Money").AddComponent<T_Money>(); });
+  StartManager();
+  manager->GiveCoin();
+  EXPECT_EQ(garageWallet->GetMoney(), 1200);
+  garageWallet->ChangeMoney(-100);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins"), 1100);
+}
+
+TEST_F(GarageRewardedManagerTest, TheGrantStopsAtTheTopOfTheStoredTotal) {
+  engine::PlayerPrefs::SetInt("Coins", std::numeric_limits<int>::max() - 100);
+  StartManager();
+  manager->GiveCoin();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coins"), std::numeric_limits<int>::max());
 }
 
 TEST_F(GarageRewardedManagerTest, AWatchedAdvertGrantsOnceAndAnUnwatchedOneNothing) {

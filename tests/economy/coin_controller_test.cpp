@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "economy/coin_controller.hpp"
@@ -105,6 +106,17 @@ TEST_F(CoinControllerTest, OverspendingShowsTheDebtButStoresZero) {
   EXPECT_EQ(wallet.Coins(), -100);
   EXPECT_EQ(Text(wallet), "-100 $");
   EXPECT_EQ(PlayerPrefsUtil::Coins(), 0);
+}
+
+// A wrapped sum would turn the balance into a debt and store it as 0.
+TEST_F(CoinControllerTest, ABalanceNearTheTopStaysThereInsteadOfWrappingRound) {
+  PlayerPrefsUtil::SetCoins(std::numeric_limits<int>::max() - 100);
+  CoinController& wallet = StartWallet();
+  wallet.altinekle();
+  EXPECT_EQ(wallet.Coins(), std::numeric_limits<int>::max());
+  EXPECT_EQ(PlayerPrefsUtil::Coins(), std::numeric_limits<int>::max());
+  wallet.GiveCoins(-50);
+  EXPECT_EQ(PlayerPrefsUtil::Coins(), std::numeric_limits<int>::max() - 50);
 }
 
 TEST_F(CoinControllerTest, SettingTheBalanceNeitherStoresNorRedraws) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/time.hpp"
@@ -44,6 +46,18 @@ TEST_F(TruckParkingTest, AFullyParkedTruckCountsDownAndFinishesAfterFourSeconds)
   // Nothing is scored twice.
   StepSeconds(5.0f);
   EXPECT_EQ(Stored(PrefKeys::Coins), 3);
+}
+
+// A wrapped sum would show the player a debt of two billion coins.
+TEST_F(TruckParkingTest, AFinishOnCoinsNearTheTopKeepsThemThere) {
+  PlayerPrefs::SetInt(std::string(PrefKeys::Coins), std::numeric_limits<int>::max() - 1);
+  PlayerPrefs::SetInt(std::string(PrefKeys::LevelXP), std::numeric_limits<int>::max());
+  Step();
+  Park(true);
+  StepSeconds(4.1f);
+  ASSERT_TRUE(manager->FinisheD);
+  EXPECT_EQ(Stored(PrefKeys::Coins), std::numeric_limits<int>::max());
+  EXPECT_EQ(Stored(PrefKeys::LevelXP), std::numeric_limits<int>::max());
 }
 
 TEST_F(TruckParkingTest, LeavingAtThreeAndAHalfSecondsAndParkingAgainStartsOverFromThree) {

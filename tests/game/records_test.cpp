@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string_view>
+
 #include "save/player_prefs_util.hpp"
 #include "save/pref_keys.hpp"
 #include "tests/support/bus_level_fixture.hpp"
@@ -99,6 +102,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
                                            ProgressCase{"HighestUnlockedLater", 4, 3, 5, 1},
                                            ProgressCase{"ReplayOfAnEarlierLevel", 3, 0, 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged or very old save with counters at the top: a wrapped sum would
+// show a count of minus two billion.
+TEST_F(RecordsTest, CountersAtTheTopOfTheirRangeStayThere) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  for (const std::string_view key :
+       {PrefKeys::TotalPassed, PrefKeys::PassedLevels, PrefKeys::TruckLevelNum}) {
+    store.SetInt(std::string(key), kTop);
+  }
+  store.SetInt(std::string(PrefKeys::TruckLevelID), kTop - 1);
+  FinishWith(5.0f, 0.0f);
+  EXPECT_EQ(StoredInt(PrefKeys::TotalPassed), kTop);
+  EXPECT_EQ(StoredInt(PrefKeys::PassedLevels), kTop);
+  EXPECT_EQ(StoredInt(PrefKeys::TruckLevelNum), kTop);
+}
 
 TEST_F(RecordsTest, FinishPaysTheLevelsCoinsIntoTheWallet) {
   levels[0]->coins = 250;

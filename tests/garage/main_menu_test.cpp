@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "garage/first_run.hpp"
@@ -62,6 +63,13 @@ TEST_F(MainMenuTest, EscapeFlipsTheExitPanelAndEAddsToThePlainCoins) {
   EXPECT_FALSE(menu.exitMenu->activeSelf());
   Tap(engine::KeyCode::E);
   EXPECT_EQ(Stored(Keys::Coins), 100 + MainUtility::kKeyBonus);
+}
+
+TEST_F(MainMenuTest, TheKeyBonusStopsAtTheTopOfThePlainCoins) {
+  StartMenu();
+  Store(Keys::Coins, std::numeric_limits<int>::max() - 100);
+  Tap(engine::KeyCode::E);
+  EXPECT_EQ(Stored(Keys::Coins), std::numeric_limits<int>::max());
 }
 
 TEST_F(MainMenuTest, OnlyWebLinksAreOpened) {

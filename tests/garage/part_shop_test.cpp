@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,16 @@ TEST_F(PartShopTest, TheGarageWalletsKeyAddsToTheBalanceItPaysFromAndShowsIt) {
   wallet.ChangeMoney(-50);
   EXPECT_EQ(Stored(Keys::Coins), 200 + T_Money::kKeyBonus) << "the bonus is not lost on paying";
   EXPECT_EQ(wallet.totalMoneyText->text(), "1,000,200 $");
+}
+
+// A wrapped sum would show and store a debt of two billion.
+TEST_F(PartShopTest, TheGarageWalletStopsAtTheTopOfItsRange) {
+  T_Money& wallet = StartMoney(std::numeric_limits<int>::max() - 100);
+  Tap(engine::KeyCode::E);
+  EXPECT_EQ(wallet.GetMoney(), std::numeric_limits<int>::max());
+  EXPECT_EQ(Stored(Keys::Coins), std::numeric_limits<int>::max());
+  wallet.ChangeMoney(-50);
+  EXPECT_EQ(Stored(Keys::Coins), std::numeric_limits<int>::max() - 50);
 }
 
 }  // namespace
