@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "app/record_bytes.hpp"
 #include "app/record_file.hpp"
@@ -286,6 +287,32 @@ void ReadResult(ByteReader& in, DriveResult& result, std::uint16_t version) {
   }
 }
 
+/// The first text longer than its two-byte length can say (the reader would
+/// take the rest for the next fields), named and bounded as the reader does.
+std::optional<std::string> TextBeyondItsLength(const DriveRecord& record) {
+  std::optional<std::string> fault;
+  const auto check = [&fault](const std::string& text, std::size_t longest, const auto& what) {
+    if (!fault && text.size() > std::numeric_limits<std::uint16_t>::max()) {
+      fault = fmt::format("{} is {} bytes long, more than {}", what(), text.size(), longest);
+    }
+  };
+  check(record.scene, kMaxSceneName, [] { return std::string("the scene name"); });
+  for (std::size_t i = 0; i < record.entries.size(); ++i) {
+    const RecordedEntry& entry = record.entries[i];
+    const auto name = [i](const char* part) {
+      return fmt::format("saved entry {}'s {}", i + 1, part);
+    };
+    check(entry.key, kMaxText, [&] { return name("key"); });
+    if (const auto* text = std::get_if<std::string>(&entry.value)) {
+      check(*text, kMaxText, [&] { return name("value"); });
+    }
+  }
+  for (std::size_t i = 0; i < record.events.size(); ++i) {
+    check(record.events[i].text, kMaxText, [i] { return fmt::format("event {}'s text", i + 1); });
+  }
+  return fault;
+}
+
 }  // namespace
 
 std::string EncodeDriveRecord(const DriveRecord& record) {
@@ -382,7 +409,22 @@ std::variant<DriveRecord, std::string> DecodeDriveRecord(const std::string& byte
 
 std::optional<std::string> WriteDriveRecord(const std::filesystem::path& file,
                                             const DriveRecord& record) {
-  return ReplaceRecordFile(file, EncodeDriveRecord(record), "the drive record");
+  const std::string bytes = EncodeDriveRecord(record);
+  // A file the replay refuses is no record: say so now rather than write it.
+  std::optional<std::string> fault = TextBeyondItsLength(record);
+  if (!fault && bytes.size() > kMaxDriveRecordBytes) {
+    fault = fmt::format("{} bytes, more than a drive record may hold ({} bytes)", bytes.size(),
+                        kMaxDriveRecordBytes);
+  }
+  if (!fault) {
+    auto decoded = DecodeDriveRecord(bytes);
+    if (auto* unreadable = std::get_if<std::string>(&decoded)) fault = std::move(*unreadable);
+  }
+  if (fault) {
+    return fmt::format("the drive was not recorded in {}: it would not read back ({})",
+                       file.string(), *fault);
+  }
+  return ReplaceRecordFile(file, bytes, "the drive record");
 }
 
 std::variant<DriveRecord, std::string> ReadDriveRecord(const std::filesystem::path& file) {

@@ -200,7 +200,8 @@ std::optional<std::string> ParkingDemoProblem(const ParkingDemoOptions& options,
                        options.level, scenes::kDriftSceneName, levelCount);
   }
   if (options.levels < 1) return fmt::format("--levels: {} is not at least 1", options.levels);
-  if (options.level + options.levels - 1 > levelCount) {
+  // Counted from the levels left, as level + levels overflows at the largest count.
+  if (options.levels > levelCount - options.level + 1) {
     return fmt::format("--levels: {} levels from level {} go beyond the {} levels of {}",
                        options.levels, options.level, levelCount, scenes::kDriftSceneName);
   }

@@ -239,8 +239,13 @@ std::optional<std::string> PreferenceStore::Connect() {
   if (error) return "the save folder " + Quoted(folder) + " cannot be made: " + error.message();
   if (fs::is_directory(file_, error)) return std::string("it is a folder, not a save file");
 
+  // SQLite reads a name that begins "file:" as an address to decode (this
+  // build takes addresses everywhere); an absolute path begins "/" and names
+  // the file that was read.
+  const fs::path absolute = fs::absolute(file_, error);
+  if (error) return "its full path cannot be found: " + error.message();
   auto connection = std::make_unique<detail::PrefsConnection>();
-  auto [db, rc] = detail::Open(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  auto [db, rc] = detail::Open(absolute.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK) return detail::Cause(detail::FailureOf(db.get(), rc));
   connection->db = std::move(db);
   sqlite3* raw = connection->db.get();

@@ -137,6 +137,10 @@ const UsageCase kUsageCases[] = {
     {"EndlessWithLevels",
      {"demo", "--endless", "--levels", "2"},
      "busdrive demo: --levels excludes --endless"},
+    // Level and count summed past the largest int must not wrap round to "fits".
+    {"ParkingLevelsAtTheLargestCount",
+     {"demo", "--parking", "--level", "2", "--levels", "2147483647"},
+     "busdrive demo: --levels: 2147483647 levels from level 2 go beyond the 10 levels of drift"},
     {"NegativeSeed",
      {"demo", "--seed", "-1"},
      "busdrive demo: --seed: must be a whole number from 0 to 18446744073709551615, not \"-1\""},

@@ -249,6 +249,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadFieldCase{"FourStars", [](DriveRecord& r) { r.result.stars = 4; },
                      "the result has 4 stars"}));
 
+/// Records the reader refuses: writing one would leave a file that cannot be replayed.
+class UnreadableDriveRecord : public ::testing::TestWithParam<BadFieldCase> {};
+
+TEST_P(UnreadableDriveRecord, IsNotWrittenAndTheFaultIsNamed) {
+  const testing_support::TempFolder folder("record");
+  const auto file = folder / "drive.bdrv";
+  DriveRecord record = SmallRecord();
+  GetParam().spoil(record);
+  const auto refused = busdrive::WriteDriveRecord(file, record);
+  ASSERT_TRUE(refused) << "written, though it does not read back";
+  EXPECT_NE(refused->find(file.string()), std::string::npos) << *refused;
+  EXPECT_NE(refused->find(GetParam().fault), std::string::npos) << *refused;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(folder / "drive.bdrv.partial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, UnreadableDriveRecord,
+    ::testing::Values(
+        BadFieldCase{"LongSavedText",
+                     [](DriveRecord& r) { r.entries[2].value = std::string(5000, 'n'); },
+                     "saved entry 3's value is 5000 bytes long"},
+        // More than the two-byte length says: the rest would be read as the next fields.
+        BadFieldCase{"SavedTextBeyondItsLengthField",
+                     [](DriveRecord& r) { r.entries[2].value = std::string(70000, 'n'); },
+                     "saved entry 3's value is 70000 bytes long"},
+        BadFieldCase{"LongTypedText",
+                     [](DriveRecord& r) { r.events[5].text = std::string(5000, 't'); },
+                     "event 6's text is 5000 bytes long"},
+        BadFieldCase{"LongSceneName", [](DriveRecord& r) { r.scene.assign(65, 'x'); },
+                     "scene name is 65 bytes long"},
+        // The preference store keeps NaN floats; a record does not.
+        BadFieldCase{"NaNSavedFloat", [](DriveRecord& r) { r.entries[1].value = kNaN; },
+                     "saved entry 2's value is not a finite number"}));
+
 TEST(DriveRecordFile, ThatIsMissingOrAFolderOrTooLargeIsRefusedUnread) {
   const testing_support::TempFolder folder("record");
   const auto missing = busdrive::ReadDriveRecord(folder / "none.bdrv");

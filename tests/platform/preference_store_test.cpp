@@ -370,6 +370,37 @@ TEST_F(PreferenceStoreTest, AStoreInAFolderThatDoesNotExistYetCreatesItOnSave) {
   EXPECT_EQ(FolderListing(file.parent_path()), std::set<std::string>{kPrefsFileName});
 }
 
+/// Runs in `folder` as the working folder for the object's life.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+// A relative save folder whose name begins "file:" is a folder like any other,
+// not an address for SQLite to decode: the save lands in the file that is read.
+TEST_F(PreferenceStoreTest, ARelativeFolderNamedLikeAnAddressHoldsItsOwnSave) {
+  for (const char* name : {"file:saves", "file:saves#", "file:my%20saves"}) {
+    SCOPED_TRACE(name);
+    const TempFolder working("prefs-cwd");
+    const InFolder inside(working.path());
+    const fs::path file = fs::path(name) / kPrefsFileName;
+    {
+      PreferenceStore store(file);
+      store.SetInt("level", 3);
+      EXPECT_TRUE(store.Save()) << store.lastSave().message();
+    }
+    EXPECT_TRUE(fs::is_regular_file(working.path() / name / kPrefsFileName));
+    EXPECT_EQ(PreferenceStore(file).GetInt("level"), 3);
+    EXPECT_EQ(FolderListing(working.path()), std::set<std::string>{name}) << "nothing beside it";
+  }
+}
+
 TEST_F(PreferenceStoreTest, AFileDeletedWhileOpenIsWrittenAnewWhole) {
   PreferenceStore store(File());
   store.SetInt("a", 1);
