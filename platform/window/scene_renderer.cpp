@@ -35,8 +35,9 @@ layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
 uniform float uShadowOffset;
+uniform vec3 uLightDirection;
 out vec3 vWorld;
-out vec3 vNormal;
+out float vDiffuse;
 #if SHADOWS
 out vec3 vSun;
 #endif
@@ -51,7 +52,9 @@ void main() {
   // for a scale of zero; the determinant's sign keeps mirrored ones outward.
   mat3 m = mat3(aModel);
   mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vec3 normal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vec3 outward = normal * inversesqrt(max(dot(normal, normal), 1e-12));
+  vDiffuse = max(dot(outward, -uLightDirection), 0.0);
 #if TEXTURED
   vUv = aUv;
 #endif
@@ -62,7 +65,6 @@ void main() {
 #if SHADOWS
   // Where the sun's shadow map sees this corner, moved a little along the
   // normal so that a surface does not shade itself.
-  vec3 outward = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
   vec4 sun = uSunViewProjection * vec4(world.xyz + outward * uShadowOffset, 1.0);
   vSun = sun.xyz / sun.w * 0.5 + 0.5;
 #endif
@@ -73,7 +75,7 @@ void main() {
 // Sunlight reaches a point the shadow map's depth says the sun sees.
 constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
-in vec3 vNormal;
+in float vDiffuse;
 #if SHADOWS
 in vec3 vSun;
 #endif
@@ -93,8 +95,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-  vec3 normal = normalize(vNormal);
-  float diffuse = max(dot(normal, -uLightDirection), 0.0);
+  float diffuse = vDiffuse;
   float sunlit = 1.0;
 #if SHADOWS
   if (uShadowStrength > 0.0 && diffuse > 0.0) {
