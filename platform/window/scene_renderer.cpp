@@ -292,7 +292,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   // The surfaces take the light, shadows and fog as the textured variant has them.
-  scenery_.Draw(camera, viewProjection, invert,
+  scenery_.Draw(camera, viewProjection, invert, shadowed,
                 programs_[VariantIndex(shadowed, true)].program.get());
   GLuint current = 0;
   const auto use = [&](GLuint program) {
