@@ -1,13 +1,18 @@
 // The window frame of each scene at 1280x720 on SDL's offscreen driver (the
 // software OpenGL of a machine without a GPU), at the lowest and the highest
 // quality level: the game's tick, the scene's and the HUD's draws, and the
-// driver finishing them. The "draws" counter is the OpenGL draw calls of one
-// frame, counted by wrapping the draw entry points this program links.
+// driver finishing them. Counters, per frame: "draws", the OpenGL draw calls,
+// the scene's ("scene_draws", counted by wrapping the draw entry points this
+// program links) and the HUD's ("hud_draws", which its painter counts, as its
+// backend loads the entry points itself); "all_threads_ms", the CPU time of
+// every thread, the software renderer's included (steadier than the wall
+// time on a busy machine).
 // Run from the `bench` preset, pinned like a small machine:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/bench/bench/scene_frames_bench
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cstdint>
@@ -31,6 +36,17 @@
 namespace {
 
 std::uint64_t drawCalls = 0;
+
+/// CPU seconds of every thread of the process so far: the software
+/// renderer's own threads do most of a frame's work.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 template <class Function>
 Function Next(const char* name) {
@@ -134,13 +150,22 @@ void BM_SceneFrame(benchmark::State& state) {
     window->Present();
   }
   const std::uint64_t drawsBefore = drawCalls;
+  std::uint64_t hudDraws = 0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     frontEnd.PumpEvents();
     frontEnd.Frame(kFrameSeconds);
+    hudDraws += static_cast<std::uint64_t>(frontEnd.uiPainter().drawCalls());
     window->Present();
   }
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["draws"] = static_cast<double>(drawCalls - drawsBefore) / frames;
+  const auto sceneDraws = static_cast<double>(drawCalls - drawsBefore) / frames;
+  state.counters["scene_draws"] = sceneDraws;
+  state.counters["hud_draws"] = static_cast<double>(hudDraws) / frames;
+  state.counters["draws"] = sceneDraws + static_cast<double>(hudDraws) / frames;
+  // The anti-aliasing's samples as the driver gave them (0: none).
+  state.counters["samples"] = frontEnd.sceneRenderer().postProcess().usedSamples();
+  state.counters["all_threads_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / frames;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SceneFrame)

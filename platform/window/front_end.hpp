@@ -52,6 +52,7 @@ class FrontEnd {
 
   [[nodiscard]] bool paused() const { return minimised_ || !focused_; }
   [[nodiscard]] const SceneRenderer& sceneRenderer() const { return scene_; }
+  [[nodiscard]] const UiPainter& uiPainter() const { return ui_; }
 
  private:
   void Handle(const SDL_Event& event);

@@ -254,6 +254,7 @@ void PostProcess::Prepare(int width, int height, int samples, float effectScale)
   }
   if (samples != samples_) {
     samples_ = samples;
+    grantedSamples_ = 0;
     multisampled_ = {};
     multisampledColor_ = {};
     multisampledDepth_ = {};
@@ -264,6 +265,8 @@ void PostProcess::Prepare(int width, int height, int samples, float effectScale)
       glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.get());
       glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_.get());
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+      // A driver may round the count up to one it has (a software one gives 4 for 2).
+      glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &grantedSamples_);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                 multisampledColor_.get());
       glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_.get());

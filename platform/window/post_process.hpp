@@ -57,9 +57,9 @@ class PostProcess {
   /// Between a Begin with work for Finish and that Finish.
   [[nodiscard]] bool active() const { return active_; }
   /// What the last Begin chose: a screen-sized offscreen buffer, with how
-  /// many samples (0: none), and whether effect passes run.
+  /// many samples the driver gave it (0: none), and whether effect passes run.
   [[nodiscard]] bool usedOffscreen() const { return usedOffscreen_; }
-  [[nodiscard]] int usedSamples() const { return usedOffscreen_ ? samples_ : 0; }
+  [[nodiscard]] int usedSamples() const { return usedOffscreen_ ? grantedSamples_ : 0; }
   [[nodiscard]] bool usedEffects() const { return usedEffects_; }
   /// Runs of tiles of the screen that the last composite lit (0: none).
   [[nodiscard]] int tilesDrawn() const { return tilesDrawn_; }
@@ -94,6 +94,7 @@ class PostProcess {
   const Bloom* bloomEffect_ = nullptr;
   const SunShafts* shaftsEffect_ = nullptr;
   int samples_ = 0;
+  GLint grantedSamples_ = 0;
   int width_ = 0;
   int height_ = 0;
   float effectScale_ = 0.0f;

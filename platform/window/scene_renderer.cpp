@@ -22,7 +22,10 @@
 namespace engine {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+// Built in variants: SHADOWS for a view that gets the sun's shadows,
+// TEXTURED for a batch with a picture (the rest read only their colour), so
+// that a fragment does only the work its batch needs.
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,10 +35,15 @@ layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
 uniform float uShadowOffset;
+uniform vec3 uLightDirection;
 out vec3 vWorld;
+out float vDiffuse;
+#if SHADOWS
 out vec3 vSun;
-out vec3 vNormal;
+#endif
+#if TEXTURED
 out vec2 vUv;
+#endif
 // Colours are the instance's own: flat, so nothing interpolates them.
 flat out vec4 vColor;
 flat out vec3 vEmission;
@@ -44,27 +52,36 @@ void main() {
   // for a scale of zero; the determinant's sign keeps mirrored ones outward.
   mat3 m = mat3(aModel);
   mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vec3 normal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vec3 outward = normal * inversesqrt(max(dot(normal, normal), 1e-12));
+  vDiffuse = max(dot(outward, -uLightDirection), 0.0);
+#if TEXTURED
   vUv = aUv;
+#endif
   vColor = aColor;
   vEmission = aEmission.rgb;
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+#if SHADOWS
   // Where the sun's shadow map sees this corner, moved a little along the
   // normal so that a surface does not shade itself.
-  vec3 outward = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
   vec4 sun = uSunViewProjection * vec4(world.xyz + outward * uShadowOffset, 1.0);
   vSun = sun.xyz / sun.w * 0.5 + 0.5;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Sunlight reaches a point the shadow map's depth says the sun sees.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
+in float vDiffuse;
+#if SHADOWS
 in vec3 vSun;
-in vec3 vNormal;
+#endif
+#if TEXTURED
 in vec2 vUv;
+#endif
 flat in vec4 vColor;
 flat in vec3 vEmission;
 uniform sampler2D uTexture;
@@ -78,13 +95,18 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-  vec3 normal = normalize(vNormal);
-  float diffuse = max(dot(normal, -uLightDirection), 0.0);
+  float diffuse = vDiffuse;
   float sunlit = 1.0;
+#if SHADOWS
   if (uShadowStrength > 0.0 && diffuse > 0.0) {
     sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vSun));
   }
+#endif
+#if TEXTURED
   vec4 base = texture(uTexture, vUv) * vColor;
+#else
+  vec4 base = vColor;
+#endif
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * sunlit) + vEmission;
   float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   fragColor = vec4(mix(lit, uFogColor, fog * fog), base.a);
@@ -145,21 +167,30 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
       casters_(gl::MakeBuffer()),
       scenery_(engine),
       glows_(engine) {
-  std::string error;
-  program_ = gl::BuildProgram(kVertexShader, kFragmentShader, error);
-  if (!program_) {
-    Debug::LogError("SceneRenderer: the mesh shader does not build: " + error);
-    return;
+  for (const bool shadowed : {false, true}) {
+    for (const bool textured : {false, true}) {
+      MeshProgram& variant = programs_[VariantIndex(shadowed, textured)];
+      const std::string head = std::string("#version 330 core\n#define SHADOWS ") +
+                               (shadowed ? "1" : "0") + "\n#define TEXTURED " +
+                               (textured ? "1" : "0") + "\n";
+      std::string error;
+      variant.program = gl::BuildProgram(head + kVertexShader, head + kFragmentShader, error);
+      if (!variant.program) {
+        Debug::LogError("SceneRenderer: the mesh shader does not build: " + error);
+        return;
+      }
+      const auto location = [&variant](const char* name) {
+        return glGetUniformLocation(variant.program.get(), name);
+      };
+      variant.uniforms = {location("uViewProjection"),    location("uLightDirection"),
+                          location("uLightColor"),        location("uAmbient"),
+                          location("uTexture"),           location("uShadowMap"),
+                          location("uSunViewProjection"), location("uShadowStrength"),
+                          location("uShadowOffset"),      location("uEye"),
+                          location("uFogColor"),          location("uFogRange")};
+    }
   }
-  const auto location = [this](const char* name) {
-    return glGetUniformLocation(program_.get(), name);
-  };
-  uniforms_ = {location("uViewProjection"),    location("uLightDirection"),
-               location("uLightColor"),        location("uAmbient"),
-               location("uTexture"),           location("uShadowMap"),
-               location("uSunViewProjection"), location("uShadowStrength"),
-               location("uShadowOffset"),      location("uEye"),
-               location("uFogColor"),          location("uFogRange")};
+  built_ = true;
 
   for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
     const MeshGeometry geometry = BuildMeshGeometry(static_cast<MeshKind>(kind));
@@ -205,7 +236,7 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen) {
-  if (!program_) return;
+  if (!built_) return;
   const QualityState& quality = engine_.System<QualityState>();
   std::vector<MeshRenderer*> renderers = seen;
   if (!camera.orthographic()) {
@@ -239,31 +270,42 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
 
   const bool invert = engine_.System<RenderSystem>().invertCulling();
   mirrors_.Draw(mirrors, viewProjection, textures_, invert);
-  glUseProgram(program_.get());
-  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform1i(uniforms_.texture, 0);
-  glUniform1i(uniforms_.shadowMap, kShadowTextureUnit);
-  glUniform1f(uniforms_.shadowStrength, shadowed ? kShadowStrength : 0.0f);
   glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
   const Vector3 eye = camera.transform().position();
-  glUniform3f(uniforms_.eye, eye.x, eye.y, eye.z);
-  SetFog(camera, sky);
-  SetLight(sun);
+  for (const bool textured : {false, true}) {
+    const MeshProgram& variant = programs_[VariantIndex(shadowed, textured)];
+    const Uniforms& uniforms = variant.uniforms;
+    glUseProgram(variant.program.get());
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(uniforms.texture, 0);
+    glUniform1i(uniforms.shadowMap, kShadowTextureUnit);
+    glUniform1f(uniforms.shadowStrength, shadowed ? kShadowStrength : 0.0f);
+    glUniform3f(uniforms.eye, eye.x, eye.y, eye.z);
+    if (shadowed) SetShadowUniforms(uniforms);
+    SetFog(uniforms, camera, sky);
+    SetLight(uniforms, sun);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  scenery_.Draw(camera, viewProjection, invert, program_.get());
-  glUseProgram(program_.get());
+  // The surfaces take the light, shadows and fog as the textured variant has them.
+  scenery_.Draw(camera, viewProjection, invert, shadowed,
+                programs_[VariantIndex(shadowed, true)].program.get());
+  GLuint current = 0;
+  const auto use = [&](GLuint program) {
+    if (program != current) glUseProgram(program);
+    current = program;
+  };
   bool blending = false;
   std::size_t first = 0;
   // The sky goes behind the opaque things, where they left the far depth.
   const auto paintSky = [&] {
     if (!sky || camera.orthographic()) return;
     skyGradient_.Draw(glm::inverse(viewProjection), eye, skyColor_);
-    glUseProgram(program_.get());
+    current = 0;
     glEnable(GL_CULL_FACE);
   };
   for (const engine::DrawBatch& batch : drawn) {
@@ -277,7 +319,11 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
     // The camera's view flips z, so outward triangles reach the screen clockwise;
     // a mirroring model matrix and a mirror's render flip them once more each.
     glFrontFace((batch.mirrored != invert) ? GL_CCW : GL_CW);
-    glBindTexture(GL_TEXTURE_2D, textures_.Resolve(batch.texture));
+    const GLuint texture = textures_.Resolve(batch.texture);
+    // The plain white picture leaves the colour as it is: those batches skip the lookup.
+    const bool textured = texture != textures_.white();
+    use(programs_[VariantIndex(shadowed, textured)].program.get());
+    if (textured) glBindTexture(GL_TEXTURE_2D, texture);
     DrawInstances(batch.mesh, instances_, first, batch.instances.size());
     first += batch.instances.size();
   }
@@ -340,12 +386,14 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   shadowMap_.BeginCasters(sunViewProjection_);
   for (const Run& run : runs) DrawInstances(run.mesh, casters_, run.first, run.count);
   shadowMap_.EndCasters();
-  glUseProgram(program_.get());
-  glUniformMatrix4fv(uniforms_.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
-  // About one and a half texels of the map, in metres.
-  glUniform1f(uniforms_.shadowOffset,
-              3.0f * kShadowHalfExtent / static_cast<float>(shadowMap_.size()));
   return true;
+}
+
+void SceneRenderer::SetShadowUniforms(const Uniforms& uniforms) const {
+  glUniformMatrix4fv(uniforms.sunViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
+  // About one and a half texels of the map, in metres.
+  glUniform1f(uniforms.shadowOffset,
+              3.0f * kShadowHalfExtent / static_cast<float>(shadowMap_.size()));
 }
 
 bool SceneRenderer::Clear(Camera& camera) {
@@ -376,16 +424,16 @@ bool SceneRenderer::Clear(Camera& camera) {
   return sky;
 }
 
-void SceneRenderer::SetFog(const Camera& camera, bool sky) {
+void SceneRenderer::SetFog(const Uniforms& uniforms, const Camera& camera, bool sky) const {
   // Only a perspective view into the sky fades into it; maps stay clear.
   if (!sky || camera.orthographic()) {
-    glUniform2f(uniforms_.fogRange, 1e30f, 2e30f);
+    glUniform2f(uniforms.fogRange, 1e30f, 2e30f);
     return;
   }
   const Color horizon = SkyColorsOf(skyColor_).horizon;
   const float end = std::min(kFogEnd, camera.farClipPlane());
-  glUniform3f(uniforms_.fogColor, horizon.r, horizon.g, horizon.b);
-  glUniform2f(uniforms_.fogRange, std::min(kFogStart, end * 0.5f), end);
+  glUniform3f(uniforms.fogColor, horizon.r, horizon.g, horizon.b);
+  glUniform2f(uniforms.fogRange, std::min(kFogStart, end * 0.5f), end);
 }
 
 const Light* SceneRenderer::Sun() const {
@@ -397,19 +445,19 @@ const Light* SceneRenderer::Sun() const {
   return sun;
 }
 
-void SceneRenderer::SetLight(const Light* sun) {
+void SceneRenderer::SetLight(const Uniforms& uniforms, const Light* sun) {
   if (!sun) {
-    glUniform3f(uniforms_.ambient, 1.0f, 1.0f, 1.0f);
-    glUniform3f(uniforms_.lightColor, 0.0f, 0.0f, 0.0f);
-    glUniform3f(uniforms_.lightDirection, 0.0f, -1.0f, 0.0f);
+    glUniform3f(uniforms.ambient, 1.0f, 1.0f, 1.0f);
+    glUniform3f(uniforms.lightColor, 0.0f, 0.0f, 0.0f);
+    glUniform3f(uniforms.lightDirection, 0.0f, -1.0f, 0.0f);
     return;
   }
   const Vector3 direction = glm::normalize(sun->transform().forward());
   const Color& color = sun->color();
   const float strength = sun->intensity() * (1.0f - kAmbient);
-  glUniform3f(uniforms_.ambient, kAmbient, kAmbient, kAmbient);
-  glUniform3f(uniforms_.lightColor, color.r * strength, color.g * strength, color.b * strength);
-  glUniform3f(uniforms_.lightDirection, direction.x, direction.y, direction.z);
+  glUniform3f(uniforms.ambient, kAmbient, kAmbient, kAmbient);
+  glUniform3f(uniforms.lightColor, color.r * strength, color.g * strength, color.b * strength);
+  glUniform3f(uniforms.lightDirection, direction.x, direction.y, direction.z);
 }
 
 void SceneRenderer::UploadInstances(const std::vector<engine::DrawBatch>& batches) {

@@ -75,6 +75,10 @@ class SceneRenderer {
     GLint fogColor = -1;
     GLint fogRange = -1;
   };
+  struct MeshProgram {
+    gl::Program program;
+    Uniforms uniforms;
+  };
   struct InstanceVertex {
     float model[16];
     float color[4];
@@ -87,9 +91,15 @@ class SceneRenderer {
                    const std::vector<engine::DrawBatch>& batches);
   /// Clears as the camera asks; true when it cleared to the sky.
   bool Clear(Camera& camera);
-  void SetFog(const Camera& camera, bool sky);
+  /// The mesh program's variant with or without shadows and a picture.
+  static std::size_t VariantIndex(bool shadowed, bool textured) {
+    return (shadowed ? 2 : 0) + (textured ? 1 : 0);
+  }
+  /// The sun's view of the last DrawShadows into the current program.
+  void SetShadowUniforms(const Uniforms& uniforms) const;
+  void SetFog(const Uniforms& uniforms, const Camera& camera, bool sky) const;
   [[nodiscard]] const Light* Sun() const;
-  void SetLight(const Light* sun);
+  static void SetLight(const Uniforms& uniforms, const Light* sun);
   /// Puts every batch's instances into the stream buffer, one after another.
   void UploadInstances(const std::vector<engine::DrawBatch>& batches);
   /// Draws `count` instances of `kind` from instance `first` on in `buffer`.
@@ -99,8 +109,8 @@ class SceneRenderer {
 
   Engine& engine_;
   GpuTextures& textures_;
-  gl::Program program_;
-  Uniforms uniforms_;
+  std::array<MeshProgram, 4> programs_;
+  bool built_ = false;
   gl::Buffer instances_;
   std::vector<InstanceVertex> instanceData_;
   gl::Buffer casters_;

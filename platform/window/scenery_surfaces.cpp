@@ -17,7 +17,7 @@ namespace {
 
 namespace names = scenery_shaders;
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -40,8 +40,10 @@ void main() {
 )";
 
 // Shared by the surfaces: the inputs, the sun's light with its shadows and
-// the distance fog, as the scene's meshes have them.
-constexpr const char* kFragmentHead = R"(#version 330 core
+// the distance fog, as the scene's meshes have them. Built with SHADOWS 1
+// for a view that gets the sun's shadows and 0 for one without, which then
+// spends nothing on them.
+constexpr const char* kFragmentHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -62,11 +64,13 @@ out vec4 fragColor;
 vec3 Lit(vec3 base, vec3 normal) {
   float diffuse = max(dot(normal, -uLightDirection), 0.0);
   float sunlit = 1.0;
+#if SHADOWS
   if (uShadowStrength > 0.0 && diffuse > 0.0) {
     vec4 sun = uSunViewProjection * vec4(vWorld + normal * uShadowOffset, 1.0);
     vec3 place = sun.xyz / sun.w * 0.5 + 0.5;
     sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, place));
   }
+#endif
   return base * (uAmbient + uLightColor * diffuse * sunlit);
 }
 vec4 Fogged(vec3 color) {
@@ -268,22 +272,25 @@ ScenerySurfaces::ScenerySurfaces(Engine& engine) : engine_(engine) {
 }
 
 void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* name) {
-  std::string error;
-  Shader& shader = shaders_[kind];
-  std::string source = kFragmentHead;
-  source += fragmentSource;
-  shader.program = gl::BuildProgram(kVertexShader, source, error);
-  if (!shader.program) {
-    Debug::LogError(std::string("ScenerySurfaces: the ") + name +
-                    " shader does not build: " + error);
-    return;
+  for (const bool shadowed : {false, true}) {
+    std::string error;
+    Shader& shader = shaders_[shadowed ? 1 : 0][kind];
+    const std::string head =
+        std::string("#version 330 core\n#define SHADOWS ") + (shadowed ? "1" : "0") + "\n";
+    shader.program =
+        gl::BuildProgram(head + kVertexShader, head + kFragmentHead + fragmentSource, error);
+    if (!shader.program) {
+      Debug::LogError(std::string("ScenerySurfaces: the ") + name +
+                      " shader does not build: " + error);
+      continue;
+    }
+    const GLuint id = shader.program.get();
+    shader.model = glGetUniformLocation(id, "uModel");
+    shader.viewProjection = glGetUniformLocation(id, "uViewProjection");
+    shader.scale = glGetUniformLocation(id, "uScale");
+    shader.eye = glGetUniformLocation(id, "uEye");
+    shader.color = glGetUniformLocation(id, "uColor");
   }
-  const GLuint id = shader.program.get();
-  shader.model = glGetUniformLocation(id, "uModel");
-  shader.viewProjection = glGetUniformLocation(id, "uViewProjection");
-  shader.scale = glGetUniformLocation(id, "uScale");
-  shader.eye = glGetUniformLocation(id, "uEye");
-  shader.color = glGetUniformLocation(id, "uColor");
 }
 
 std::vector<MeshRenderer*> ScenerySurfaces::Take(const std::vector<MeshRenderer*>& seen) {
@@ -307,9 +314,9 @@ std::vector<MeshRenderer*> ScenerySurfaces::Take(const std::vector<MeshRenderer*
   return standard;
 }
 
-void ScenerySurfaces::SetMaterial(Kind kind, const Material& material) const {
-  const GLuint id = shaders_[kind].program.get();
-  glUniform4f(shaders_[kind].color, material.color().r, material.color().g, material.color().b,
+void ScenerySurfaces::SetMaterial(const Shader& shader, Kind kind, const Material& material) const {
+  const GLuint id = shader.program.get();
+  glUniform4f(shader.color, material.color().r, material.color().g, material.color().b,
               material.color().a);
   switch (kind) {
     case kWater: {
@@ -343,14 +350,14 @@ void ScenerySurfaces::SetMaterial(Kind kind, const Material& material) const {
 }
 
 void ScenerySurfaces::Draw(const Camera& camera, const Matrix4x4& viewProjection,
-                           bool invertCulling, GLuint sceneProgram) {
+                           bool invertCulling, bool shadowed, GLuint sceneProgram) {
   bool any = false;
   for (const auto& kept : kept_) any = any || !kept.empty();
   if (!any) return;
   const Vector3 eye = camera.transform().position();
 
   for (int kind = 0; kind < kKinds; ++kind) {
-    const Shader& shader = shaders_[static_cast<std::size_t>(kind)];
+    const Shader& shader = shaders_[shadowed ? 1 : 0][static_cast<std::size_t>(kind)];
     const auto& renderers = kept_[static_cast<std::size_t>(kind)];
     if (renderers.empty() || !shader.program) continue;
     glUseProgram(shader.program.get());
@@ -361,7 +368,7 @@ void ScenerySurfaces::Draw(const Camera& camera, const Matrix4x4& viewProjection
     for (const MeshRenderer* renderer : renderers) {
       const Material& material = *renderer->sharedMaterial();
       if (&material != current) {
-        SetMaterial(static_cast<Kind>(kind), material);
+        SetMaterial(shader, static_cast<Kind>(kind), material);
         current = &material;
       }
       const Matrix4x4 model = renderer->transform().localToWorldMatrix();

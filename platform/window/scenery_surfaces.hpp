@@ -31,10 +31,10 @@ class ScenerySurfaces {
   [[nodiscard]] std::vector<MeshRenderer*> Take(const std::vector<MeshRenderer*>& seen);
   /// Draws what Take kept, into the framebuffer bound, depth-tested, with
   /// the light, shadow and fog settings `sceneProgram` (the scene's mesh
-  /// program) was given for this render; the shadow map stays bound to its
-  /// unit. Leaves no program bound.
+  /// program) was given for this render; `shadowed` when that render has the
+  /// sun's shadows, whose map stays bound to its unit. Leaves no program bound.
   void Draw(const Camera& camera, const Matrix4x4& viewProjection, bool invertCulling,
-            GLuint sceneProgram);
+            bool shadowed, GLuint sceneProgram);
 
  private:
   struct Shader {
@@ -48,10 +48,11 @@ class ScenerySurfaces {
   enum Kind { kWater, kFacade, kRoad, kKinds };
 
   void Build(Kind kind, const char* fragmentSource, const char* name);
-  void SetMaterial(Kind kind, const Material& material) const;
+  void SetMaterial(const Shader& shader, Kind kind, const Material& material) const;
 
   Engine& engine_;
-  std::array<Shader, kKinds> shaders_;
+  /// Without and with the sun's shadows.
+  std::array<std::array<Shader, kKinds>, 2> shaders_;
   std::array<SimpleMesh, kMeshKindCount> meshes_;
   std::array<std::vector<MeshRenderer*>, kKinds> kept_;
 };

@@ -165,6 +165,13 @@ void UiPainter::Paint(int width, int height, double seconds) {
 
   ImGui::Render();
   glViewport(0, 0, width, height);
+  const ImDrawData& drawn = *ImGui::GetDrawData();
+  drawCalls_ = 0;
+  for (int list = 0; list < drawn.CmdListsCount; ++list) {
+    for (const ImDrawCmd& command : drawn.CmdLists[list]->CmdBuffer) {
+      if (!command.UserCallback && command.ElemCount > 0) ++drawCalls_;
+    }
+  }
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -48,6 +48,8 @@ class UiPainter {
   /// list is open: picks the option under it or closes the list. True when a
   /// list was open, so the press belongs to it and not to the game.
   bool PressOpenList(Vector2 screenPoint);
+  /// The OpenGL draw calls the last Paint made (one per texture and clip change).
+  [[nodiscard]] int drawCalls() const { return drawCalls_; }
 
  private:
   void PaintGraphic(ImDrawList& list, Graphic& graphic, double seconds);
@@ -57,6 +59,7 @@ class UiPainter {
   std::unique_ptr<FontSet> fonts_;
   std::vector<OpenList> openLists_;
   float screenHeight_ = 0.0f;
+  int drawCalls_ = 0;
 };
 
 }  // namespace engine
