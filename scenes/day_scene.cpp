@@ -54,12 +54,12 @@ struct Built {
 
 void BuildScenery(engine::Scene& scene, const DaySceneData& data) {
   BuildTown(scene, data.town);
-  BuildShopWindow(scene, data.town);
+  MirrorReflection* mirror = BuildShopWindow(scene, data.town);
   engine::GameObject& sun = scene.CreateGameObject("Sun");
   sun.transform().SetRotation(engine::Euler(data.light.angles.x, data.light.angles.y, 0.0f));
   sun.AddComponent<engine::Light>(engine::LightType::Directional)
       .SetIntensity(data.light.intensity);
-  BuildSceneryEffects(scene, data, sun);
+  BuildSceneryEffects(scene, data, sun, mirror);
 
   engine::GameObject& eye = scene.CreateGameObject("Main Camera");
   eye.SetTag(engine::Camera::kMainCameraTag);

@@ -260,6 +260,8 @@ struct SceneryQualityData {
   int flares = 1;
   int lightShafts = 1;
   int facades = 1;
+  /// The shop window's live reflection: below it the glass shows its tint only.
+  int mirror = 1;
 };
 
 /// The scenery effects; the file may leave them out.

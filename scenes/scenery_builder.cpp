@@ -274,7 +274,8 @@ void BuildSky(engine::GameObject& eye, const DaySceneData& data) {
       MakeMaterial("Night Sky", data.scenery->lamps.nightSky));
 }
 
-void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine::GameObject& sun) {
+void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine::GameObject& sun,
+                         engine::Component* mirror) {
   if (!data.scenery) return;
   const SceneryData& scenery = *data.scenery;
   engine::GameObject& root = scene.CreateGameObject(kSceneryRootName);
@@ -286,6 +287,7 @@ void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine:
   }
   BuildLamps(scene, root.transform(), scenery.lamps, Night(data), quality, scenery.quality);
   BuildFacades(scene, scenery.facades, quality, scenery.quality.facades);
+  if (mirror) quality.Gate(*mirror, scenery.quality.mirror);
   BuildRoadSurfaces(scene, data.town, scenery.roads);
 }
 

@@ -16,8 +16,9 @@ inline constexpr const char* kSceneryRootName = "Scenery";
 /// when the sun is weaker than the lamps' threshold); a flare on `sun`;
 /// parallax facades on the town's buildings; and the road surfaces, each
 /// road piece with the asphalt and markings the data gives it. The flares,
-/// shafts and facades follow the quality level.
-void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine::GameObject& sun);
+/// shafts, facades and the shop window's `mirror` (if any) follow the quality level.
+void BuildSceneryEffects(engine::Scene& scene, const DaySceneData& data, engine::GameObject& sun,
+                         engine::Component* mirror);
 
 /// While the lamps are lit (night-time settings), the camera on `eye`
 /// clears to the lamps' night sky; by day, or with no scenery, to the

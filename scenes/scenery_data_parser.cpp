@@ -135,6 +135,7 @@ void ReadSceneryData(DataReader& reader, const json& root, std::optional<Scenery
     reader.Read(*quality, "flares", entry, data.quality.flares);
     reader.Read(*quality, "lightShafts", entry, data.quality.lightShafts);
     reader.Read(*quality, "facades", entry, data.quality.facades);
+    reader.Read(*quality, "mirror", entry, data.quality.mirror);
   }
   ReadFlare(reader, section, "sunFlare", "scenery", data.sunFlare);
   ReadLamps(reader, section, data.lamps);

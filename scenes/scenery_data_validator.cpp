@@ -60,7 +60,8 @@ bool CheckLimits(const SceneryData& scenery, DataReader& reader) {
   length("scenery, \"roads\"", "pieces", scenery.roads.pieces.size());
   for (const auto& [key, level] : {std::pair{"flares", scenery.quality.flares},
                                    {"lightShafts", scenery.quality.lightShafts},
-                                   {"facades", scenery.quality.facades}}) {
+                                   {"facades", scenery.quality.facades},
+                                   {"mirror", scenery.quality.mirror}}) {
     if (level < 0 || level > kMaxQualityLevelIndex) {
       reader.Fault("scenery, \"quality\"", fmt::format("\"{}\" is {}; it must be 0 to {}", key,
                                                        level, kMaxQualityLevelIndex));

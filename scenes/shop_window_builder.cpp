@@ -25,8 +25,8 @@ constexpr float kPlaneSide = 10.0f;
 
 }  // namespace
 
-void BuildShopWindow(engine::Scene& scene, const TownData& town) {
-  if (town.avenues.size() < 2) return;
+MirrorReflection* BuildShopWindow(engine::Scene& scene, const TownData& town) {
+  if (town.avenues.size() < 2) return nullptr;
   const float wall = town.avenues[1] + town.roadWidth * 0.5f + town.buildingSetback - kOffWall;
 
   auto glass = MakeMaterial("Shop Window Glass", kGlassTint);
@@ -41,6 +41,7 @@ void BuildShopWindow(engine::Scene& scene, const TownData& town) {
   auto& mirror = window.AddComponent<MirrorReflection>();
   mirror.m_TextureSize = kReflectionSize;
   mirror.m_ReflectLayers = ~(1 << kMapLayer);
+  return &mirror;
 }
 
 }  // namespace busdrive::scenes

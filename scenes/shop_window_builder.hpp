@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/scene.hpp"
+#include "rendering/mirror_reflection.hpp"
 #include "scenes/day_scene_data.hpp"
 
 namespace busdrive::scenes {
@@ -9,6 +10,7 @@ namespace busdrive::scenes {
 /// second avenue, north of the town's centre line (ahead of the Market stops
 /// where the first level starts), turned towards the road: a MirrorReflection
 /// surface on the mirrors' own layer, reflecting everything but the map layer.
-void BuildShopWindow(engine::Scene& scene, const TownData& town);
+/// The window's reflection component; nullptr when the town has no place for it.
+MirrorReflection* BuildShopWindow(engine::Scene& scene, const TownData& town);
 
 }  // namespace busdrive::scenes

@@ -8,6 +8,7 @@
 #include "platform/render/light_effects.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/scenery_shaders.hpp"
+#include "rendering/mirror_reflection.hpp"
 #include "scenery/parallax_facade.hpp"
 #include "scenery/rotating_prop.hpp"
 #include "scenery/scrolling_water.hpp"
@@ -128,6 +129,13 @@ TEST_F(DaySceneSceneryTest, AtTheLowestQualityTheCostlyEffectsAreOff) {
               shaders::kParallaxFacade);
   }
   EXPECT_EQ(MaterialOf("Pond").shader(), shaders::kWater) << "cheap water stays";
+  const auto* mirror = engine().FindObjectOfType<MirrorReflection>(/*includeInactive=*/true);
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_FALSE(mirror->enabled()) << "the shop window's reflection renders a second view";
+
+  engine::QualitySettings::SetQualityLevel(1);
+  engine().Tick(kFrame);
+  EXPECT_TRUE(mirror->enabled());
 }
 
 }  // namespace
