@@ -31,15 +31,21 @@ using busdrive::DriveEventKind;
 using busdrive::DriveRecord;
 using engine::KeyCode;
 
+/// The systems the window's front end starts for play; its input.
+engine::InputState& WindowSystems(engine::Engine& engine) {
+  engine.System<engine::ApplicationState>();
+  engine.System<engine::RenderSystem>();
+  engine::InputState& input = engine.System<engine::InputState>();
+  engine.System<engine::UIEventSystem>();
+  return input;
+}
+
 /// What the window's front end does for a player, without a window: the
 /// same systems, the controls, frames of uneven length and fed input.
 DriveRecord PlayHeadless(const std::string& scene, const std::filesystem::path& file) {
   busdrive::HeadlessSession session;
   engine::Engine& engine = session.engine();
-  engine.System<engine::ApplicationState>();
-  engine.System<engine::RenderSystem>();
-  engine::InputState& input = engine.System<engine::InputState>();
-  engine.System<engine::UIEventSystem>();
+  engine::InputState& input = WindowSystems(engine);
   engine.System<engine::ScreenState>().SetResolution(1280, 720, false);
   busdrive::PlayRecording recording(engine, session.prefs(), scene);
   busdrive::scenes::RegisterDayScene(engine);
@@ -128,10 +134,7 @@ TEST(PlayRecordInAWindow, ReplaysAtTheWindowsSizeWhateverModeTheGameAsksFor) {
   const testing_support::TempFolder folder("play-record-mode");
   busdrive::HeadlessSession session;
   engine::Engine& engine = session.engine();
-  engine.System<engine::ApplicationState>();
-  engine.System<engine::RenderSystem>();
-  engine::InputState& input = engine.System<engine::InputState>();
-  engine.System<engine::UIEventSystem>();
+  engine::InputState& input = WindowSystems(engine);
   auto& screen = engine.System<engine::ScreenState>();
   screen.SetResolution(kWidth, kHeight, false);
   session.prefs().SetInt(std::string(Korvane::Utils::PrefKeys::Resolution), 1080);
