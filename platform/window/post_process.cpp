@@ -130,7 +130,7 @@ uniform sampler2D uPicture;
 uniform vec2 uTexel;
 out vec4 fragColor;
 const float kLeastContrast = 0.06;
-const float kSpan = 1.5;
+const float kReach = 3.0;
 float Brightness(vec3 color) { return dot(color, vec3(0.299, 0.587, 0.114)); }
 float At(vec2 offset) { return Brightness(texture(uPicture, vUv + offset * uTexel).rgb); }
 void main() {
@@ -149,7 +149,10 @@ void main() {
     fragColor = vec4(centre, 1.0);
     return;
   }
-  vec2 along = vec2(-across.y, across.x) / strength * (kSpan * uTexel);
+  vec2 direction = vec2(-across.y, across.x) / strength;
+  // A shallow edge climbs a pixel over a long run: reach further along it.
+  float reach = clamp(0.5 / max(min(abs(direction.x), abs(direction.y)), 0.01), 1.0, kReach);
+  vec2 along = direction * (reach * uTexel);
   vec3 sides = texture(uPicture, vUv + along).rgb + texture(uPicture, vUv - along).rgb;
   fragColor = vec4(centre * 0.5 + sides * 0.25, 1.0);
 }
