@@ -163,8 +163,8 @@ void BM_SceneFrame(benchmark::State& state) {
   state.counters["scene_draws"] = sceneDraws;
   state.counters["hud_draws"] = static_cast<double>(hudDraws) / frames;
   state.counters["draws"] = sceneDraws + static_cast<double>(hudDraws) / frames;
-  // The anti-aliasing's samples as the driver gave them (0: none).
-  state.counters["samples"] = frontEnd.sceneRenderer().postProcess().usedSamples();
+  // Whether the picture went through the edge smoothing (1) or not (0).
+  state.counters["smoothing"] = frontEnd.sceneRenderer().postProcess().usedSmoothing() ? 1 : 0;
   state.counters["all_threads_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / frames;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }

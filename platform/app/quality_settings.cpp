@@ -14,19 +14,17 @@ namespace {
 std::vector<QualityLevel> ProjectPresets() {
   return {{.name = "Low",
            .pixelLightCount = 0,
-           .antiAliasing = 0,
            .shadowResolution = 0,
            .drawDistance = 160.0f,
            .effectResolution = 0.125f},
           {.name = "Medium",
            .pixelLightCount = 1,
-           .antiAliasing = 0,
            .shadowResolution = 1024,
            .drawDistance = 320.0f,
            .effectResolution = 0.2f},
           {.name = "High",
            .pixelLightCount = 2,
-           .antiAliasing = 2,
+           .edgeSmoothing = true,
            .shadowResolution = 2048,
            .drawDistance = 1000.0f,
            .effectResolution = 0.25f}};
@@ -65,7 +63,7 @@ void QualityState::SetQualityLevel(int index, bool applyExpensiveChanges) {
   current_ = index;
   const QualityLevel& level = levels_[static_cast<std::size_t>(index)];
   pixelLightCount_ = std::max(0, level.pixelLightCount);
-  if (applyExpensiveChanges) antiAliasing_ = level.antiAliasing;
+  if (applyExpensiveChanges) edgeSmoothing_ = level.edgeSmoothing;
 }
 
 void QualityState::SetPixelLightCount(int count) { pixelLightCount_ = std::max(0, count); }

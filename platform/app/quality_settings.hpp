@@ -13,9 +13,10 @@ struct QualityLevel {
   std::string name;
   /// Lights drawn per pixel; the rest are drawn per vertex.
   int pixelLightCount = 0;
-  /// Multisample count of the main camera's picture: 0 (off), 2, 4 or 8.
-  /// Changing it is an expensive change.
-  int antiAliasing = 0;
+  /// Whether the main camera's picture gets its edges smoothed (one pass
+  /// blending along high-contrast edges before the UI is drawn). Changing it
+  /// is an expensive change.
+  bool edgeSmoothing = false;
   /// Side of the sun's square shadow map in texels; 0 casts no shadows.
   int shadowResolution = 0;
   /// Farthest distance (world units) from a perspective camera at which a
@@ -41,12 +42,12 @@ class QualityState : public EngineSystem {
   void SetLevels(std::vector<QualityLevel> levels);
 
   [[nodiscard]] int GetQualityLevel() const { return current_; }
-  /// The active preset (the anti-aliasing in use is `antiAliasing()`).
+  /// The active preset (the edge smoothing in use is `edgeSmoothing()`).
   [[nodiscard]] const QualityLevel& level() const {
     return levels_[static_cast<std::size_t>(current_)];
   }
   /// Applies the preset: its per-pixel light count, and with
-  /// `applyExpensiveChanges` its anti-aliasing too. An index outside the list is
+  /// `applyExpensiveChanges` its edge smoothing too. An index outside the list is
   /// clamped to it (logged).
   void SetQualityLevel(int index, bool applyExpensiveChanges = true);
 
@@ -54,13 +55,13 @@ class QualityState : public EngineSystem {
   /// Overrides the active preset's count until the next SetQualityLevel;
   /// negative counts read 0.
   void SetPixelLightCount(int count);
-  [[nodiscard]] int antiAliasing() const { return antiAliasing_; }
+  [[nodiscard]] bool edgeSmoothing() const { return edgeSmoothing_; }
 
  private:
   std::vector<QualityLevel> levels_;
   int current_ = 0;
   int pixelLightCount_ = 0;
-  int antiAliasing_ = 0;
+  bool edgeSmoothing_ = false;
 };
 
 /// Static access to the running engine's quality settings, for game code.

@@ -118,6 +118,46 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uEffects, vUv).rgb, 1.0); }
 )";
 
+// The edge smoothing, the last pass before the UI, one texel per pixel:
+// the brightness of the pixel and its four diagonal neighbours tells how
+// sharp the local contrast is and which way it runs. Where it is sharp, the
+// pixel is mixed with two samples along the edge (across a stair step of a
+// slanted edge, never across the edge itself), so a flat area, a straight
+// edge along the rows or columns, and a line one pixel thin stay as they are.
+constexpr const char* kSmoothingFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+out vec4 fragColor;
+const float kLeastContrast = 0.06;
+const float kReach = 3.0;
+float Brightness(vec3 color) { return dot(color, vec3(0.299, 0.587, 0.114)); }
+float At(vec2 offset) { return Brightness(texture(uPicture, vUv + offset * uTexel).rgb); }
+void main() {
+  vec3 centre = texture(uPicture, vUv).rgb;
+  float upLeft = At(vec2(-1.0, 1.0));
+  float upRight = At(vec2(1.0, 1.0));
+  float downLeft = At(vec2(-1.0, -1.0));
+  float downRight = At(vec2(1.0, -1.0));
+  float here = Brightness(centre);
+  float darkest = min(here, min(min(upLeft, upRight), min(downLeft, downRight)));
+  float brightest = max(here, max(max(upLeft, upRight), max(downLeft, downRight)));
+  // Across the edge: right minus left, up minus down.
+  vec2 across = vec2(upRight + downRight - upLeft - downLeft, upLeft + upRight - downLeft - downRight);
+  float strength = length(across);
+  if (brightest - darkest < max(kLeastContrast, brightest * 0.1) || strength < 0.05) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  vec2 direction = vec2(-across.y, across.x) / strength;
+  // A shallow edge climbs a pixel over a long run: reach further along it.
+  float reach = clamp(0.5 / max(min(abs(direction.x), abs(direction.y)), 0.01), 1.0, kReach);
+  vec2 along = direction * (reach * uTexel);
+  vec3 sides = texture(uPicture, vUv + along).rgb + texture(uPicture, vUv - along).rgb;
+  fragColor = vec4(centre * 0.5 + sides * 0.25, 1.0);
+}
+)";
+
 // Side of a composite tile in effect texels.
 constexpr int kTileTexels = 8;
 
@@ -187,6 +227,7 @@ PostProcess::PostProcess()
       shaftsProgram_(Build(kShaftsFragment, "sun shafts'")),
       bloomProgram_(Build(kBloomFragment, "bloom's")),
       compositeProgram_(Build(kCompositeFragment, "effects' composite", kTilesVertex)),
+      smoothingProgram_(Build(kSmoothingFragment, "edge smoothing's")),
       tileVertices_(gl::MakeVertexArray()),
       tileBuffer_(gl::MakeBuffer()) {
   glBindVertexArray(tileVertices_.get());
@@ -197,7 +238,7 @@ PostProcess::PostProcess()
   const std::array<std::uint8_t, 4> black{0, 0, 0, 255};
   glBindTexture(GL_TEXTURE_2D, black_.get());
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
-  built_ = shaftsProgram_ && bloomProgram_ && compositeProgram_;
+  built_ = shaftsProgram_ && bloomProgram_ && compositeProgram_ && smoothingProgram_;
 
   // The shafts read the window's depth, copied down to their size: the copy
   // needs a texture of the window's depth format.
@@ -217,29 +258,26 @@ bool PostProcess::Begin(const Camera& camera, const QualityState& quality, int w
   active_ = false;
   usedOffscreen_ = false;
   usedEffects_ = false;
+  usedSmoothing_ = false;
   if (!built_ || camera.targetTexture() || width <= 0 || height <= 0) return false;
   bloomEffect_ = Enabled<Bloom>(camera);
   shaftsEffect_ = Enabled<SunShafts>(camera);
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const int samples = quality.antiAliasing() > 1 ? std::min(quality.antiAliasing(), maxSamples) : 0;
   usedEffects_ = bloomEffect_ || shaftsEffect_;
-  usedOffscreen_ = samples > 1 || (shaftsEffect_ && !windowDepthReadable_);
+  usedSmoothing_ = quality.edgeSmoothing();
+  usedOffscreen_ = usedSmoothing_ || (shaftsEffect_ && !windowDepthReadable_);
   if (!usedEffects_ && !usedOffscreen_) return false;
 
-  Prepare(width, height, samples > 1 ? samples : 0,
-          std::clamp(quality.level().effectResolution, 0.05f, 1.0f));
+  Prepare(width, height, std::clamp(quality.level().effectResolution, 0.05f, 1.0f));
   active_ = true;
   if (!usedOffscreen_) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_.get() : scene_.get());
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.get());
   return true;
 }
 
-void PostProcess::Prepare(int width, int height, int samples, float effectScale) {
+void PostProcess::Prepare(int width, int height, float effectScale) {
   if (width != width_ || height != height_) {
     width_ = width;
     height_ = height;
-    samples_ = -1;  // the multisampled buffer follows the size too
     effectScale_ = 0.0f;
     sceneColor_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, GL_LINEAR);
     sceneDepth_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width,
@@ -251,31 +289,6 @@ void PostProcess::Prepare(int width, int height, int samples, float effectScale)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_.get(),
                            0);
     CheckComplete("scene");
-  }
-  if (samples != samples_) {
-    samples_ = samples;
-    grantedSamples_ = 0;
-    multisampled_ = {};
-    multisampledColor_ = {};
-    multisampledDepth_ = {};
-    if (samples > 0) {
-      multisampled_ = gl::MakeFramebuffer();
-      multisampledColor_ = gl::MakeRenderbuffer();
-      multisampledDepth_ = gl::MakeRenderbuffer();
-      glBindFramebuffer(GL_FRAMEBUFFER, multisampled_.get());
-      glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_.get());
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-      // A driver may round the count up to one it has (a software one gives 4 for 2).
-      glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &grantedSamples_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                multisampledColor_.get());
-      glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_.get());
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
-                                       height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                multisampledDepth_.get());
-      CheckComplete("multisampled");
-    }
   }
   if (effectScale != effectScale_) {
     effectScale_ = effectScale;
@@ -310,29 +323,31 @@ void PostProcess::Finish(const Camera& camera, Engine& engine) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  if (usedOffscreen_) Present();
-  if (!usedEffects_) return;
-
-  // The window's picture, filtered down to the effects' size by the blit.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source_.framebuffer.get());
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, source_.width, source_.height, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
-  glBindVertexArray(emptyVertices_.get());
-  const SunShafts* shafts = nullptr;
-  const Light* sun = shaftsEffect_ ? BrightestSun(engine) : nullptr;
-  if (const std::optional<Vector2> sunOnScreen =
-          sun ? ShaftsReachTheScreen(camera, *sun) : std::nullopt) {
-    if (GLuint depth = usedOffscreen_ ? sceneDepth_.get() : WindowDepth()) {
-      RunShafts(*shaftsEffect_, *sunOnScreen, depth);
-      shafts = shaftsEffect_;
+  // The effects go over the picture where the scene drew it.
+  const GLuint picture = usedOffscreen_ ? scene_.get() : 0;
+  if (usedEffects_) {
+    // The picture, filtered down to the effects' size by the blit.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source_.framebuffer.get());
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, source_.width, source_.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindVertexArray(emptyVertices_.get());
+    const SunShafts* shafts = nullptr;
+    const Light* sun = shaftsEffect_ ? BrightestSun(engine) : nullptr;
+    if (const std::optional<Vector2> sunOnScreen =
+            sun ? ShaftsReachTheScreen(camera, *sun) : std::nullopt) {
+      if (GLuint depth = usedOffscreen_ ? sceneDepth_.get() : WindowDepth()) {
+        RunShafts(*shaftsEffect_, *sunOnScreen, depth);
+        shafts = shaftsEffect_;
+      }
+    }
+    tilesDrawn_ = 0;
+    if (bloomEffect_ || shafts) {
+      RunBloom(bloomEffect_, shafts, sun ? sun->color() : Color::white());
+      Composite(picture);
     }
   }
-  tilesDrawn_ = 0;
-  if (bloomEffect_ || shafts) {
-    RunBloom(bloomEffect_, shafts, sun ? sun->color() : Color::white());
-    Composite();
-  }
+  if (usedOffscreen_) Present();
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -368,23 +383,22 @@ GLuint PostProcess::WindowDepth() {
 }
 
 void PostProcess::Present() {
-  if (samples_ > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    if (shaftsEffect_) {
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.get());
-      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT,
-                        GL_NEAREST);
-    }
-  } else {
+  if (!usedSmoothing_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glUseProgram(smoothingProgram_.get());
+  glUniform1i(Uniform(smoothingProgram_, "uPicture"), 0);
+  glUniform2f(Uniform(smoothingProgram_, "uTexel"), 1.0f / static_cast<float>(width_),
+              1.0f / static_cast<float>(height_));
+  Bind(0, sceneColor_.get());
+  glBindVertexArray(emptyVertices_.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void PostProcess::DrawInto(const Target& target) {
@@ -426,7 +440,7 @@ void PostProcess::RunBloom(const Bloom* bloom, const SunShafts* shafts, const Co
   DrawInto(effects_);
 }
 
-void PostProcess::Composite() {
+void PostProcess::Composite(GLuint framebuffer) {
   // Light adds nothing where the effects are black, which is most of the
   // screen for a glow round bright things or shafts round the sun: only the
   // tiles with light (and a texel round them, which the filtering reaches) draw.
@@ -470,7 +484,7 @@ void PostProcess::Composite() {
   tilesDrawn_ = static_cast<int>(corners_.size() / 24);
   if (corners_.empty()) return;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width_, height_);
   glUseProgram(compositeProgram_.get());
   glUniform1i(Uniform(compositeProgram_, "uEffects"), 0);

@@ -138,7 +138,7 @@ TEST_F(ApplicationTest, QualityLevelIsClampedToThePresets) {
   }
 }
 
-TEST_F(ApplicationTest, PixelLightOverrideLastsUntilTheNextLevelAndCheapChangesKeepAntiAliasing) {
+TEST_F(ApplicationTest, PixelLightOverrideLastsUntilTheNextLevelAndCheapChangesKeepEdgeSmoothing) {
   engine::QualityState& quality = QualitySettings::State();
   QualitySettings::SetQualityLevel(2);
   QualitySettings::SetPixelLightCount(0);  // as a mirror does while it renders
@@ -147,9 +147,9 @@ TEST_F(ApplicationTest, PixelLightOverrideLastsUntilTheNextLevelAndCheapChangesK
   EXPECT_EQ(QualitySettings::pixelLightCount(), 0);
   QualitySettings::SetQualityLevel(1, false);
   EXPECT_EQ(QualitySettings::pixelLightCount(), 1);
-  EXPECT_EQ(quality.antiAliasing(), 2);  // High's, untouched without the expensive changes
+  EXPECT_TRUE(quality.edgeSmoothing());  // High's, untouched without the expensive changes
   QualitySettings::SetQualityLevel(0);
-  EXPECT_EQ(quality.antiAliasing(), 0);
+  EXPECT_FALSE(quality.edgeSmoothing());
 
   quality.SetLevels({});
   EXPECT_TRUE(log.Contains("cannot be empty"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/app/quality_settings.hpp"
@@ -146,22 +148,23 @@ TEST_F(CameraEffectsTest, SunShaftsRadiateFromTheSunAndOnlyTheSkyLightsThem) {
             0.01f)
       << "a sun behind the camera casts no shafts";
 
-  // Multisampled, the shafts read the resolved depth of the offscreen picture.
+  // Smoothed, the shafts read the depth of the offscreen picture.
   camera->transform().SetRotation(engine::LookRotation({0, 0, -1}));
   Quality().SetQualityLevel(kHigh);
   shafts->SetEnabled(false);
   const engine::Picture plain = Shot();
   shafts->SetEnabled(true);
   const engine::Picture lit = Shot();
-  EXPECT_GE(Effects().usedSamples(), 2);
+  EXPECT_TRUE(Effects().usedOffscreen());
+  EXPECT_TRUE(Effects().usedSmoothing());
   EXPECT_GT(Brightness(AtScreenPoint(lit, belowTop)),
             Brightness(AtScreenPoint(plain, belowTop)) + 0.05f);
   EXPECT_LT(ColorDistance(AtScreenPoint(lit, farCorner), AtScreenPoint(plain, farCorner)), 0.03f);
 }
 
 // The quality level decides what the main camera draws: how far it sees and
-// whether its picture is multisampled.
-TEST_F(CameraEffectsTest, TheQualityLevelSetsTheDrawDistanceAndTheAntiAliasing) {
+// whether its picture's edges are smoothed.
+TEST_F(CameraEffectsTest, TheQualityLevelSetsTheDrawDistanceAndTheEdgeSmoothing) {
   camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
   camera->SetBackgroundColor(Color::black());
   const struct {
@@ -176,7 +179,7 @@ TEST_F(CameraEffectsTest, TheQualityLevelSetsTheDrawDistanceAndTheAntiAliasing) 
   const struct {
     int level;
     bool seen[3];
-    bool multisampled;
+    bool smoothed;
   } cases[] = {{kLow, {true, false, false}, false},
                {1, {true, true, false}, false},
                {kHigh, {true, true, true}, true}};
@@ -191,13 +194,68 @@ TEST_F(CameraEffectsTest, TheQualityLevelSetsTheDrawDistanceAndTheAntiAliasing) 
       const Color seen = AtScreenPoint(picture, {at.x, at.y});
       EXPECT_EQ(ColorDistance(seen, boxes[i].color) < 0.05f, c.seen[i]) << boxes[i].distance;
     }
-    EXPECT_EQ(Effects().usedOffscreen(), c.multisampled);
-    EXPECT_EQ(Effects().usedSamples() >= 2, c.multisampled);
+    EXPECT_EQ(Effects().usedOffscreen(), c.smoothed) << "smoothing draws offscreen, once";
+    EXPECT_EQ(Effects().usedSmoothing(), c.smoothed);
   }
-  // Anti-aliasing is an expensive change: a cheap switch to Low keeps High's.
+  // Smoothing is an expensive change: a cheap switch to Low keeps High's.
   Quality().SetQualityLevel(kLow, false);
   (void)Shot();
-  EXPECT_GE(Effects().usedSamples(), 2);
+  EXPECT_TRUE(Effects().usedSmoothing());
+}
+
+// A slanted edge between two flat colours (a tilted red square on blue,
+// unlit): at High its stair steps show pixels between the two colours, and
+// only along the edge; at Low and Medium every pixel is one colour or the other.
+TEST_F(CameraEffectsTest, HighSmoothsASlantedEdgeAndOnlyThere) {
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  const Color blue{0.1f, 0.2f, 0.8f, 1.0f};
+  const Color red{0.9f, 0.2f, 0.1f, 1.0f};
+  camera->SetBackgroundColor(blue);
+  engine::MeshRenderer& square = AddBox({0, 0, 10}, {4, 4, 0.1f}, red);
+  square.transform().SetRotation(engine::Euler(0.0f, 0.0f, 17.0f));
+  // How far each pixel lies from the square's outline, in pixels.
+  const engine::Camera& eye = *camera;
+  const Vector3 centre = eye.WorldToScreenPoint({0, 0, 9.95f});
+  const Vector3 side = eye.WorldToScreenPoint(Vector3{0, 0, 9.95f} +
+                                              square.transform().rotation() * Vector3{2, 0, 0});
+  const float half = glm::length(Vector2{side.x - centre.x, side.y - centre.y});
+  const float turn = std::atan2(side.y - centre.y, side.x - centre.x);
+  const auto fromOutline = [&](int x, int y, int height) {
+    const Vector2 offset{static_cast<float>(x) + 0.5f - centre.x,
+                         static_cast<float>(height - y) - 0.5f - centre.y};
+    const Vector2 local{offset.x * std::cos(turn) + offset.y * std::sin(turn),
+                        -offset.x * std::sin(turn) + offset.y * std::cos(turn)};
+    const float outside = std::max(std::abs(local.x), std::abs(local.y)) - half;
+    return std::abs(outside);
+  };
+  const struct {
+    int level;
+    bool smoothed;
+  } cases[] = {{kLow, false}, {1, false}, {kHigh, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Quality().SetQualityLevel(c.level);
+    const engine::Picture picture = Shot();
+    const Color inside = AtScreenPoint(picture, {centre.x, centre.y});
+    const Color outside = picture.At(2, 2);
+    ASSERT_GT(ColorDistance(inside, outside), 0.5f);
+    int between = 0;
+    int betweenFar = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const Color pixel = picture.At(x, y);
+        if (ColorDistance(pixel, inside) < 0.04f || ColorDistance(pixel, outside) < 0.04f) continue;
+        ++between;
+        if (fromOutline(x, y, picture.height) > 3.0f) ++betweenFar;
+      }
+    }
+    EXPECT_EQ(betweenFar, 0) << "blended pixels away from the edge";
+    if (c.smoothed) {
+      EXPECT_GT(between, static_cast<int>(half)) << "the stair steps are not smoothed";
+    } else {
+      EXPECT_EQ(between, 0) << "a hard edge should stay hard";
+    }
+  }
 }
 
 }  // namespace
