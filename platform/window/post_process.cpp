@@ -254,7 +254,8 @@ PostProcess::PostProcess()
 
 PostProcess::~PostProcess() = default;
 
-bool PostProcess::Begin(const Camera& camera, const QualityState& quality, int width, int height) {
+bool PostProcess::Begin(const Camera& camera, const QualityState& quality, int width, int height,
+                        bool geometry) {
   active_ = false;
   usedOffscreen_ = false;
   usedEffects_ = false;
@@ -263,7 +264,8 @@ bool PostProcess::Begin(const Camera& camera, const QualityState& quality, int w
   bloomEffect_ = Enabled<Bloom>(camera);
   shaftsEffect_ = Enabled<SunShafts>(camera);
   usedEffects_ = bloomEffect_ || shaftsEffect_;
-  usedSmoothing_ = quality.edgeSmoothing();
+  // A full-screen pass costs as much as a simple scene on a software renderer.
+  usedSmoothing_ = quality.edgeSmoothing() && geometry;
   usedOffscreen_ = usedSmoothing_ || (shaftsEffect_ && !windowDepthReadable_);
   if (!usedEffects_ && !usedOffscreen_) return false;
 

@@ -50,8 +50,10 @@ class PostProcess {
   /// For a camera that draws into the window, `width` x `height`: binds the
   /// offscreen buffer and returns true when the camera must draw there
   /// (edge smoothing, or shafts without the window's depth); else binds nothing and returns false.
-  /// Either way `active()` then says whether Finish has work to do.
-  bool Begin(const Camera& camera, const QualityState& quality, int width, int height);
+  /// Either way `active()` then says whether Finish has work to do. A view of
+  /// the sky alone (`geometry` false) has no edges to smooth.
+  bool Begin(const Camera& camera, const QualityState& quality, int width, int height,
+             bool geometry);
   /// After Begin, once the scene is drawn: the picture and its effects in the
   /// window's framebuffer. The sun is the brightest directional Light of
   /// `engine`; without one, or with the sun behind the camera, no shafts.

@@ -261,7 +261,8 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
 
   if (const auto& target = camera.targetTexture()) {
     glBindFramebuffer(GL_FRAMEBUFFER, textures_.Target(target).framebuffer.get());
-  } else if (!postProcess_.Begin(camera, quality, camera.pixelWidth(), camera.pixelHeight())) {
+  } else if (!postProcess_.Begin(camera, quality, camera.pixelWidth(), camera.pixelHeight(),
+                                 !renderers.empty() || !mirrors.empty())) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());

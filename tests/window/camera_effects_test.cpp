@@ -256,6 +256,12 @@ TEST_F(CameraEffectsTest, HighSmoothsASlantedEdgeAndOnlyThere) {
       EXPECT_EQ(between, 0) << "a hard edge should stay hard";
     }
   }
+
+  // With nothing but the background in view there is no edge to smooth.
+  square.gameObject().SetActive(false);
+  (void)Shot();
+  EXPECT_FALSE(Effects().usedSmoothing());
+  EXPECT_FALSE(Effects().usedOffscreen()) << "straight to the window";
 }
 
 }  // namespace
