@@ -193,29 +193,8 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
   built_ = true;
 
   for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
-    const MeshGeometry geometry = BuildMeshGeometry(static_cast<MeshKind>(kind));
-    MeshBuffers& mesh = meshes_[kind];
-    mesh.vertexArray = gl::MakeVertexArray();
-    mesh.vertices = gl::MakeBuffer();
-    mesh.indices = gl::MakeBuffer();
-    mesh.indexCount = static_cast<GLsizei>(geometry.indices.size());
-    glBindVertexArray(mesh.vertexArray.get());
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.get());
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
-                 geometry.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
-                 geometry.indices.data(), GL_STATIC_DRAW);
-    const auto vertexAttribute = [](GLuint index, GLint size, std::size_t offset) {
-      glEnableVertexAttribArray(index);
-      glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(offset));
-    };
-    vertexAttribute(0, 3, offsetof(MeshVertex, position));
-    vertexAttribute(1, 3, offsetof(MeshVertex, normal));
-    vertexAttribute(2, 2, offsetof(MeshVertex, uv));
+    meshes_[kind] = SimpleMesh::Upload(BuildMeshGeometry(static_cast<MeshKind>(kind)));
+    glBindVertexArray(meshes_[kind].vertexArray.get());
 
     // Every mesh reads its instances from the one stream buffer, each draw from its own part.
     glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
@@ -479,7 +458,7 @@ void SceneRenderer::UploadInstances(const std::vector<engine::DrawBatch>& batche
 
 void SceneRenderer::DrawInstances(MeshKind kind, const gl::Buffer& buffer, std::size_t first,
                                   std::size_t count) {
-  const MeshBuffers& mesh = meshes_[static_cast<std::size_t>(kind)];
+  const SimpleMesh& mesh = meshes_[static_cast<std::size_t>(kind)];
   glBindVertexArray(mesh.vertexArray.get());
   glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
   PointInstances(first);

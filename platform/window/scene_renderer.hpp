@@ -14,6 +14,7 @@
 #include "platform/window/post_process.hpp"
 #include "platform/window/scenery_surfaces.hpp"
 #include "platform/window/shadow_map.hpp"
+#include "platform/window/simple_mesh.hpp"
 #include "platform/window/sky_gradient.hpp"
 
 namespace engine {
@@ -55,12 +56,6 @@ class SceneRenderer {
   [[nodiscard]] const PostProcess& postProcess() const { return postProcess_; }
 
  private:
-  struct MeshBuffers {
-    gl::VertexArray vertexArray;
-    gl::Buffer vertices;
-    gl::Buffer indices;
-    GLsizei indexCount = 0;
-  };
   struct Uniforms {
     GLint viewProjection = -1;
     GLint lightDirection = -1;
@@ -115,7 +110,7 @@ class SceneRenderer {
   std::vector<InstanceVertex> instanceData_;
   gl::Buffer casters_;
   std::vector<InstanceVertex> casterData_;
-  std::array<MeshBuffers, kMeshKindCount> meshes_;
+  std::array<SimpleMesh, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;
   Matrix4x4 sunViewProjection_{1.0f};
   SkyGradient skyGradient_;
