@@ -21,6 +21,7 @@
 
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "bench/bench_window.hpp"
 #include "game/game_controller.hpp"
 #include "platform/app/quality_settings.hpp"
 #include "platform/core/debug_log.hpp"
@@ -79,7 +80,6 @@ void glDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void
 
 namespace {
 
-using Korvane::Game::GameController;
 namespace scenes = busdrive::scenes;
 
 constexpr float kFrameSeconds = 0.02f;
@@ -103,14 +103,7 @@ const std::array<SceneStart, 5> kScenes{{
      [](auto& session) {
        // Level 1 under way: the autopilot drives, the clock runs.
        busdrive::LoadDayScene(session.engine());
-       busdrive::AddAutopilot(session.engine());
-       session.RunUntil(
-           [] {
-             const auto* controller = GameController::Instance();
-             return controller && controller->State() == GameController::GameState::Started &&
-                    controller->timeLimit;
-           },
-           30.0f);
+       bench_window::DriveUntilTheClockRuns(session);
      }},
     {"drift", [](auto& session) { LoadOnly(session, scenes::kDriftSceneName); }},
 }};
@@ -129,17 +122,8 @@ void BM_SceneFrame(benchmark::State& state) {
   scenes::RegisterGarageScene(engine);
   scenes::RegisterDayScene(engine);
   scenes::RegisterDriftScene(engine);
-  engine::WindowOptions options;
-  options.width = 1280;
-  options.height = 720;
-  options.vsync = false;
-  options.videoDriver = "offscreen";
-  std::string error;
-  const auto window = engine::GameWindow::Open(options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const auto window = bench_window::OpenOffscreenWindow(state);
+  if (!window) return;
   engine::FrontEnd frontEnd(engine, *window);
   scene.start(session);
   engine::QualityState& quality = engine.System<engine::QualityState>();

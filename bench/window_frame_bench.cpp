@@ -18,6 +18,7 @@
 
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
+#include "bench/bench_window.hpp"
 #include "game/game_controller.hpp"
 #include "platform/app/quality_settings.hpp"
 #include "platform/core/debug_log.hpp"
@@ -33,34 +34,17 @@
 
 namespace {
 
-using Korvane::Game::GameController;
-
 constexpr float kFrameSeconds = 0.02f;
 
 /// Frames of Day_Scene, loaded by `load`, while the autopilot drives level 1.
 void FramesWhileDriving(benchmark::State& state, const std::function<void(engine::Engine&)>& load) {
   const engine::QuietConsole quiet;
   busdrive::HeadlessSession session;
-  engine::WindowOptions options;
-  options.vsync = false;
-  options.videoDriver = "offscreen";
-  std::string error;
-  const auto window = engine::GameWindow::Open(options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const auto window = bench_window::OpenOffscreenWindow(state);
+  if (!window) return;
   engine::FrontEnd frontEnd(session.engine(), *window);
   load(session.engine());
-  busdrive::AddAutopilot(session.engine());
-  // Boarding, then a few seconds into the drive, with the HUD up.
-  session.RunUntil(
-      [] {
-        const auto* controller = GameController::Instance();
-        return controller && controller->State() == GameController::GameState::Started &&
-               controller->timeLimit;
-      },
-      30.0f);
+  bench_window::DriveUntilTheClockRuns(session);
   for (auto _ : state) {
     frontEnd.PumpEvents();
     frontEnd.Frame(kFrameSeconds);
@@ -127,15 +111,8 @@ void BM_WindowFrameWithEffects(benchmark::State& state) {
   const auto on = static_cast<unsigned>(state.range(0));
   const engine::QuietConsole quiet;
   busdrive::HeadlessSession session;
-  engine::WindowOptions options;
-  options.vsync = false;
-  options.videoDriver = "offscreen";
-  std::string error;
-  const auto window = engine::GameWindow::Open(options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const auto window = bench_window::OpenOffscreenWindow(state);
+  if (!window) return;
   engine::FrontEnd frontEnd(session.engine(), *window);
   busdrive::LoadDayScene(session.engine());
   session.RunUntil([] { return false; }, 1.0f);
