@@ -104,26 +104,35 @@ class TownPainter {
   TownPainter(engine::Scene& scene, engine::Transform& town, const TownData& data)
       : scene_(scene), town_(town), data_(data) {}
 
-  void Roads() {
-    engine::GameObject& roads = scene_.CreateGameObject("Roads", &town_);
-    const float w = data_.roadWidth;
+  /// Calls `visit(avenue, offset, span)` for each stretch of every avenue and
+  /// street between the roads that cross it (and the town's edge).
+  template <class Visit>
+  void ForEachRoadSpan(Visit visit) const {
     for (const bool avenue : {true, false}) {
       const auto& offsets = avenue ? data_.avenues : data_.streets;
       const auto& crossings = avenue ? data_.streets : data_.avenues;
       const float half = (avenue ? data_.groundSize.y : data_.groundSize.x) * 0.5f;
       for (const float offset : offsets) {
-        for (const Span& span : Spans(crossings, half, w)) {
-          engine::GameObject& piece =
-              AddPiece(scene_, fmt::format("{}={}", avenue ? "Avenue x" : "Street z", offset),
-                       &roads.transform(), MeshKind::Box,
-                       OnRoad(avenue, offset, 0.0f, span.middle(), kRoadHeight * 0.5f),
-                       {w, kRoadHeight, span.length()},
-                       RoadMaterial(span.length(), span.junctionAtStart, span.junctionAtEnd));
-          // The picture runs along the box's z: a street's box turns to run along x.
-          if (!avenue) piece.transform().SetLocalRotation(Facing(90.0f));
+        for (const Span& span : Spans(crossings, half, data_.roadWidth)) {
+          visit(avenue, offset, span);
         }
       }
     }
+  }
+
+  void Roads() {
+    engine::GameObject& roads = scene_.CreateGameObject("Roads", &town_);
+    const float w = data_.roadWidth;
+    ForEachRoadSpan([&](bool avenue, float offset, const Span& span) {
+      engine::GameObject& piece =
+          AddPiece(scene_, fmt::format("{}={}", avenue ? "Avenue x" : "Street z", offset),
+                   &roads.transform(), MeshKind::Box,
+                   OnRoad(avenue, offset, 0.0f, span.middle(), kRoadHeight * 0.5f),
+                   {w, kRoadHeight, span.length()},
+                   RoadMaterial(span.length(), span.junctionAtStart, span.junctionAtEnd));
+      // The picture runs along the box's z: a street's box turns to run along x.
+      if (!avenue) piece.transform().SetLocalRotation(Facing(90.0f));
+    });
     const auto asphalt = MakeMaterial("Asphalt", kAsphalt);
     for (const float x : data_.avenues) {
       for (const float z : data_.streets) {
@@ -139,24 +148,17 @@ class TownPainter {
     const auto kerbs = MakeMaterial("Kerb", kKerb);
     const float w = data_.roadWidth;
     const float across = w * 0.5f + kPavementWidth * 0.5f;
-    for (const bool avenue : {true, false}) {
-      const auto& offsets = avenue ? data_.avenues : data_.streets;
-      const auto& crossings = avenue ? data_.streets : data_.avenues;
-      const float half = (avenue ? data_.groundSize.y : data_.groundSize.x) * 0.5f;
-      for (const float offset : offsets) {
-        for (const Span& span : Spans(crossings, half, w)) {
-          for (const float side : {-1.0f, 1.0f}) {
-            AddPiece(scene_, "Pavement", &walks.transform(), MeshKind::Box,
-                     OnRoad(avenue, offset, side * across, span.middle(), kKerbHeight * 0.5f),
-                     RoadScale(avenue, kPavementWidth, kKerbHeight, span.length()), slabs);
-            AddPiece(scene_, "Kerb", &walks.transform(), MeshKind::Box,
-                     OnRoad(avenue, offset, side * (w * 0.5f + kKerbWidth * 0.5f), span.middle(),
-                            (kKerbHeight + 0.01f) * 0.5f),
-                     RoadScale(avenue, kKerbWidth, kKerbHeight + 0.01f, span.length()), kerbs);
-          }
-        }
+    ForEachRoadSpan([&](bool avenue, float offset, const Span& span) {
+      for (const float side : {-1.0f, 1.0f}) {
+        AddPiece(scene_, "Pavement", &walks.transform(), MeshKind::Box,
+                 OnRoad(avenue, offset, side * across, span.middle(), kKerbHeight * 0.5f),
+                 RoadScale(avenue, kPavementWidth, kKerbHeight, span.length()), slabs);
+        AddPiece(scene_, "Kerb", &walks.transform(), MeshKind::Box,
+                 OnRoad(avenue, offset, side * (w * 0.5f + kKerbWidth * 0.5f), span.middle(),
+                        (kKerbHeight + 0.01f) * 0.5f),
+                 RoadScale(avenue, kKerbWidth, kKerbHeight + 0.01f, span.length()), kerbs);
       }
-    }
+    });
     for (const float x : data_.avenues) {
       for (const float z : data_.streets) {
         for (const float sx : {-1.0f, 1.0f}) {
@@ -206,38 +208,31 @@ class TownPainter {
     const float verge = w * 0.5f + kPavementWidth + data_.buildingSetback * 0.3f;
     const float kerb = w * 0.5f + 0.45f;
     std::size_t planted = 0;
-    for (const bool avenue : {true, false}) {
-      const auto& offsets = avenue ? data_.avenues : data_.streets;
-      const auto& crossings = avenue ? data_.streets : data_.avenues;
-      const float half = (avenue ? data_.groundSize.y : data_.groundSize.x) * 0.5f;
-      for (const float offset : offsets) {
-        for (const Span& span : Spans(crossings, half, w)) {
-          if (!span.junctionAtStart || !span.junctionAtEnd) continue;
-          for (const float side : {-1.0f, 1.0f}) {
-            for (float along = span.from + kTreeSpacing * 0.5f; along < span.to;
-                 along += kTreeSpacing) {
-              const float size = 3.2f + static_cast<float>(planted % 3) * 0.5f;
-              const Vector3 foot = OnRoad(avenue, offset, side * verge, along, 0.0f);
-              AddPiece(scene_, "Tree Trunk", &furniture.transform(), MeshKind::Cylinder,
-                       foot + Vector3{0.0f, 1.3f, 0.0f}, {0.3f, 1.3f, 0.3f}, bark);
-              // Low-poly pines: two cones, the upper one smaller.
-              AddPiece(scene_, "Tree Crown", &furniture.transform(), MeshKind::Cone,
-                       foot + Vector3{0.0f, 1.6f + size * 0.6f, 0.0f}, {size, size * 1.2f, size},
-                       leaves[planted % 2]);
-              AddPiece(scene_, "Tree Top", &furniture.transform(), MeshKind::Cone,
-                       foot + Vector3{0.0f, 1.6f + size * 1.35f, 0.0f},
-                       {size * 0.7f, size * 0.9f, size * 0.7f}, leaves[planted % 2]);
-              ++planted;
-            }
-            for (float along = span.from + kLampSpacing * 0.5f; along < span.to;
-                 along += kLampSpacing) {
-              Lamp(furniture.transform(), OnRoad(avenue, offset, side * kerb, along, kKerbHeight),
-                   avenue ? Vector3{-side, 0.0f, 0.0f} : Vector3{0.0f, 0.0f, -side}, metal, lamp);
-            }
-          }
+    ForEachRoadSpan([&](bool avenue, float offset, const Span& span) {
+      if (!span.junctionAtStart || !span.junctionAtEnd) return;
+      for (const float side : {-1.0f, 1.0f}) {
+        for (float along = span.from + kTreeSpacing * 0.5f; along < span.to;
+             along += kTreeSpacing) {
+          const float size = 3.2f + static_cast<float>(planted % 3) * 0.5f;
+          const Vector3 foot = OnRoad(avenue, offset, side * verge, along, 0.0f);
+          AddPiece(scene_, "Tree Trunk", &furniture.transform(), MeshKind::Cylinder,
+                   foot + Vector3{0.0f, 1.3f, 0.0f}, {0.3f, 1.3f, 0.3f}, bark);
+          // Low-poly pines: two cones, the upper one smaller.
+          AddPiece(scene_, "Tree Crown", &furniture.transform(), MeshKind::Cone,
+                   foot + Vector3{0.0f, 1.6f + size * 0.6f, 0.0f}, {size, size * 1.2f, size},
+                   leaves[planted % 2]);
+          AddPiece(scene_, "Tree Top", &furniture.transform(), MeshKind::Cone,
+                   foot + Vector3{0.0f, 1.6f + size * 1.35f, 0.0f},
+                   {size * 0.7f, size * 0.9f, size * 0.7f}, leaves[planted % 2]);
+          ++planted;
+        }
+        for (float along = span.from + kLampSpacing * 0.5f; along < span.to;
+             along += kLampSpacing) {
+          Lamp(furniture.transform(), OnRoad(avenue, offset, side * kerb, along, kKerbHeight),
+               avenue ? Vector3{-side, 0.0f, 0.0f} : Vector3{0.0f, 0.0f, -side}, metal, lamp);
         }
       }
-    }
+    });
   }
 
  private:
