@@ -48,11 +48,7 @@ class BackdropLookTest : public ::testing::Test {
     EXPECT_TRUE(view->open());
     view->Frames(frames);
     engine::Picture picture = view->Capture();
-    if (const char* keep = std::getenv("BUSDRIVE_SCREENSHOTS")) {
-      std::string error;
-      EXPECT_TRUE(engine::WritePng(picture, std::filesystem::path(keep) / (name + ".png"), error))
-          << error;
-    }
+    KeepForViewing(picture, name);
     return picture;
   }
   engine::GameObject& Named(const char* name) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/render/mesh_renderer.hpp"
@@ -83,6 +85,14 @@ float ShareUnlike(const engine::Picture& picture, const PictureBox& box, const e
 
 engine::Color AtScreenPoint(const engine::Picture& picture, engine::Vector2 point) {
   return picture.At(static_cast<int>(point.x), picture.height - 1 - static_cast<int>(point.y));
+}
+
+void KeepForViewing(const engine::Picture& picture, const std::string& name) {
+  const char* keep = std::getenv("BUSDRIVE_SCREENSHOTS");
+  if (!keep) return;
+  std::string error;
+  EXPECT_TRUE(engine::WritePng(picture, std::filesystem::path(keep) / (name + ".png"), error))
+      << error;
 }
 
 bool LitFrom(const engine::Color& seen, const engine::Color& paint, float tolerance) {

@@ -69,6 +69,10 @@ struct PictureBox {
 /// The colour of the picture at a screen point (pixels from the lower left).
 [[nodiscard]] engine::Color AtScreenPoint(const engine::Picture& picture, engine::Vector2 point);
 
+/// Keeps `picture` as `name`.png in the folder BUSDRIVE_SCREENSHOTS names, for
+/// a person to look at; without it, nothing.
+void KeepForViewing(const engine::Picture& picture, const std::string& name);
+
 /// Whether `seen` is `paint` under some light: the paint scaled by one factor,
 /// within `tolerance`.
 [[nodiscard]] bool LitFrom(const engine::Color& seen, const engine::Color& paint,

@@ -109,10 +109,7 @@ class SceneGalleryTest : public ::testing::Test {
     engine::Picture picture = view->Capture();
     std::string error;
     EXPECT_TRUE(engine::WritePng(picture, folder / (name + ".png"), error)) << error;
-    if (const char* keep = std::getenv("BUSDRIVE_SCREENSHOTS")) {
-      EXPECT_TRUE(engine::WritePng(picture, std::filesystem::path(keep) / (name + ".png"), error))
-          << error;
-    }
+    KeepForViewing(picture, name);
     return picture;
   }
   /// The rectangle of the object called `name` under `root` (the whole scene when null).

@@ -71,11 +71,7 @@ class SceneryWindowTest : public ::testing::Test {
     engine::Picture picture = view->Capture();
     std::string error;
     EXPECT_TRUE(engine::WritePng(picture, folder / (name + ".png"), error)) << error;
-    // Kept for a person to look at when BUSDRIVE_SCREENSHOTS names a folder.
-    if (const char* keep = std::getenv("BUSDRIVE_SCREENSHOTS")) {
-      EXPECT_TRUE(engine::WritePng(picture, std::filesystem::path(keep) / (name + ".png"), error))
-          << error;
-    }
+    KeepForViewing(picture, name);
     return picture;
   }
   /// The box of `half` pixels round a screen point.

@@ -54,11 +54,7 @@ class TownLookTest : public ::testing::Test {
   engine::Picture Shoot(const char* name) {
     view.Frames(2);
     engine::Picture picture = view.Capture();
-    if (const char* folder = getenv("BUSDRIVE_SCREENSHOTS")) {
-      std::string error;
-      EXPECT_TRUE(engine::WritePng(picture, std::string(folder) + "/" + name + ".png", error))
-          << error;
-    }
+    KeepForViewing(picture, name);
     return picture;
   }
   Color Seen(const engine::Picture& picture, const Vector3& world) {
