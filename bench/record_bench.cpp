@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -29,29 +30,38 @@ void BM_DemoLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoLevel)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The record in `file`, or nothing with the benchmark skipped.
+std::optional<busdrive::DriveRecord> ReadOrSkip(benchmark::State& state, const std::string& file) {
+  auto read = busdrive::ReadDriveRecord(file);
+  if (auto* record = std::get_if<busdrive::DriveRecord>(&read)) return std::move(*record);
+  state.SkipWithError("no record");
+  return std::nullopt;
+}
+
+// Plays level 1 with the demo's seed, recording it in `folder`; the record's file.
+std::string RecordLevelOne(const engine::TemporaryFolder& folder) {
+  busdrive::DemoOptions options;
+  options.seed = 7;
+  options.record = (folder / "drive.bdrv").string();
+  std::ostringstream demo;
+  busdrive::PlayDemo(options, demo);
+  return *options.record;
+}
+
 // Replays the record in `file` (read once, beforehand) at every iteration.
 void ReplayEachIteration(benchmark::State& state, const std::string& file) {
-  auto read = busdrive::ReadDriveRecord(file);
-  if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
-    state.SkipWithError("no record");
-    return;
-  }
-  const busdrive::DriveRecord record = std::get<busdrive::DriveRecord>(read);
+  const auto record = ReadOrSkip(state, file);
+  if (!record) return;
   for (auto _ : state) {
     std::ostringstream out;
-    if (busdrive::Replay(record, out).exitCode != 0) state.SkipWithError("the replay parted");
+    if (busdrive::Replay(*record, out).exitCode != 0) state.SkipWithError("the replay parted");
   }
 }
 
 // The same level replayed from its record (the file read once, beforehand).
 void BM_ReplayLevel(benchmark::State& state) {
   const engine::TemporaryFolder folder("busdrive-record-bench-");
-  busdrive::DemoOptions options;
-  options.seed = 7;
-  options.record = (folder / "drive.bdrv").string();
-  std::ostringstream demo;
-  busdrive::PlayDemo(options, demo);
-  ReplayEachIteration(state, *options.record);
+  ReplayEachIteration(state, RecordLevelOne(folder));
 }
 BENCHMARK(BM_ReplayLevel)->Unit(benchmark::kMillisecond);
 
@@ -88,19 +98,10 @@ BENCHMARK(BM_ParkingReplayLevel)->Unit(benchmark::kMillisecond);
 // What recording adds at the end of a level: encoding the record and writing it.
 void BM_WriteRecord(benchmark::State& state) {
   const engine::TemporaryFolder folder("busdrive-record-bench-");
-  busdrive::DemoOptions options;
-  options.seed = 7;
-  options.record = (folder / "drive.bdrv").string();
-  std::ostringstream demo;
-  busdrive::PlayDemo(options, demo);
-  auto read = busdrive::ReadDriveRecord(*options.record);
-  if (!std::holds_alternative<busdrive::DriveRecord>(read)) {
-    state.SkipWithError("no record");
-    return;
-  }
-  const busdrive::DriveRecord record = std::get<busdrive::DriveRecord>(read);
+  const auto record = ReadOrSkip(state, RecordLevelOne(folder));
+  if (!record) return;
   for (auto _ : state) {
-    if (busdrive::WriteDriveRecord(folder / "again.bdrv", record))
+    if (busdrive::WriteDriveRecord(folder / "again.bdrv", *record))
       state.SkipWithError("not written");
   }
 }
