@@ -125,20 +125,24 @@ void main() { fragColor = vec4(texture(uEffects, vUv).rgb, 1.0); }
 // slanted edge, never across the edge itself), so a flat area, a straight
 // edge along the rows or columns, and a line one pixel thin stay as they are.
 constexpr const char* kSmoothingFragment = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D uPicture;
-uniform vec2 uTexel;
 out vec4 fragColor;
 const float kLeastContrast = 0.06;
 const float kReach = 3.0;
 float Brightness(vec3 color) { return dot(color, vec3(0.299, 0.587, 0.114)); }
-float At(vec2 offset) { return Brightness(texture(uPicture, vUv + offset * uTexel).rgb); }
+// The neighbours are whole texels: fetched, not filtered, as filtering costs
+// a software renderer four reads each.
+float At(ivec2 pixel, ivec2 offset, ivec2 last) {
+  return Brightness(texelFetch(uPicture, clamp(pixel + offset, ivec2(0), last), 0).rgb);
+}
 void main() {
-  vec3 centre = texture(uPicture, vUv).rgb;
-  float upLeft = At(vec2(-1.0, 1.0));
-  float upRight = At(vec2(1.0, 1.0));
-  float downLeft = At(vec2(-1.0, -1.0));
-  float downRight = At(vec2(1.0, -1.0));
+  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uPicture, 0) - 1;
+  vec3 centre = texelFetch(uPicture, pixel, 0).rgb;
+  float upLeft = At(pixel, ivec2(-1, 1), last);
+  float upRight = At(pixel, ivec2(1, 1), last);
+  float downLeft = At(pixel, ivec2(-1, -1), last);
+  float downRight = At(pixel, ivec2(1, -1), last);
   float here = Brightness(centre);
   float darkest = min(here, min(min(upLeft, upRight), min(downLeft, downRight)));
   float brightest = max(here, max(max(upLeft, upRight), max(downLeft, downRight)));
@@ -152,8 +156,9 @@ void main() {
   vec2 direction = vec2(-across.y, across.x) / strength;
   // A shallow edge climbs a pixel over a long run: reach further along it.
   float reach = clamp(0.5 / max(min(abs(direction.x), abs(direction.y)), 0.01), 1.0, kReach);
-  vec2 along = direction * (reach * uTexel);
-  vec3 sides = texture(uPicture, vUv + along).rgb + texture(uPicture, vUv - along).rgb;
+  ivec2 along = ivec2(round(direction * reach));
+  vec3 sides = texelFetch(uPicture, clamp(pixel + along, ivec2(0), last), 0).rgb +
+               texelFetch(uPicture, clamp(pixel - along, ivec2(0), last), 0).rgb;
   fragColor = vec4(centre * 0.5 + sides * 0.25, 1.0);
 }
 )";
@@ -396,8 +401,6 @@ void PostProcess::Present() {
   glViewport(0, 0, width_, height_);
   glUseProgram(smoothingProgram_.get());
   glUniform1i(Uniform(smoothingProgram_, "uPicture"), 0);
-  glUniform2f(Uniform(smoothingProgram_, "uTexel"), 1.0f / static_cast<float>(width_),
-              1.0f / static_cast<float>(height_));
   Bind(0, sceneColor_.get());
   glBindVertexArray(emptyVertices_.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
