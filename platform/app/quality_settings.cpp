@@ -10,10 +10,12 @@ namespace engine {
 namespace {
 
 // Low keeps the frame cheap on a software renderer: no shadows, a short view,
-// small effect buffers; High is what the look is made for.
+// pictures from one mipmap level, small effect buffers; High is what the
+// look is made for.
 std::vector<QualityLevel> ProjectPresets() {
   return {{.name = "Low",
            .pixelLightCount = 0,
+           .blendMipLevels = false,
            .shadowResolution = 0,
            .drawDistance = 160.0f,
            .effectResolution = 0.125f},

@@ -17,6 +17,10 @@ struct QualityLevel {
   /// blending along high-contrast edges before the UI is drawn). Changing it
   /// is an expensive change.
   bool edgeSmoothing = false;
+  /// Whether a picture seen smaller than its size blends its two nearest
+  /// mipmap levels (smooth as it recedes) or samples the nearer one alone,
+  /// half the reads on a software renderer.
+  bool blendMipLevels = true;
   /// Side of the sun's square shadow map in texels; 0 casts no shadows.
   int shadowResolution = 0;
   /// Farthest distance (world units) from a perspective camera at which a

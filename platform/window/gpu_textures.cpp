@@ -11,22 +11,25 @@
 namespace engine {
 namespace {
 
-void Upload(GLuint texture, int width, int height, const std::uint8_t* pixels, bool mipmaps) {
+GLint MinifyingFilter(bool blendMipLevels) {
+  return blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+void Upload(GLuint texture, int width, int height, const std::uint8_t* pixels, GLint minifying) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Both sides keep the bottom row first.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minifying);
+  if (minifying != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 }  // namespace
 
 GpuTextures::GpuTextures() : white_(gl::MakeTexture()) {
   const std::array<std::uint8_t, 4> pixel{255, 255, 255, 255};
-  Upload(white_.get(), 1, 1, pixel.data(), false);
+  Upload(white_.get(), 1, 1, pixel.data(), GL_LINEAR);
 }
 
 GLuint GpuTextures::Resolve(const TextureBinding& texture) {
@@ -48,10 +51,20 @@ GLuint GpuTextures::Picture(const std::shared_ptr<Texture2D>& texture) {
   if (entry.owner.expired()) entry = PictureEntry{texture, gl::MakeTexture(), 0};
   if (entry.version != texture->version()) {
     Upload(entry.texture.get(), texture->width(), texture->height(), texture->pixelData().data(),
-           true);
+           MinifyingFilter(blendMipLevels_));
     entry.version = texture->version();
   }
   return entry.texture.get();
+}
+
+void GpuTextures::SetBlendMipLevels(bool blend) {
+  if (blend == blendMipLevels_) return;
+  blendMipLevels_ = blend;
+  for (const auto& [key, entry] : pictures_) {
+    glBindTexture(GL_TEXTURE_2D, entry.texture.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinifyingFilter(blend));
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 RenderTarget& GpuTextures::Target(const std::shared_ptr<RenderTexture>& texture) {

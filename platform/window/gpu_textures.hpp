@@ -39,6 +39,10 @@ class GpuTextures {
   /// The framebuffer for `texture`, made (cleared to transparent black) or
   /// remade at its current size; valid until the next Collect.
   [[nodiscard]] RenderTarget& Target(const std::shared_ptr<RenderTexture>& texture);
+  /// Whether pictures blend their two nearest mipmap levels when minified
+  /// (else they sample the nearer level); applies to those uploaded already.
+  void SetBlendMipLevels(bool blend);
+  [[nodiscard]] bool blendMipLevels() const { return blendMipLevels_; }
   /// A 1 x 1 white texture.
   [[nodiscard]] GLuint white() const { return white_.get(); }
 
@@ -57,6 +61,7 @@ class GpuTextures {
   };
 
   gl::Texture white_;
+  bool blendMipLevels_ = true;
   std::unordered_map<const Texture2D*, PictureEntry> pictures_;
   std::unordered_map<const RenderTexture*, TargetEntry> targets_;
 };

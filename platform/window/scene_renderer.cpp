@@ -217,6 +217,7 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen) {
   if (!built_) return;
   const QualityState& quality = engine_.System<QualityState>();
+  textures_.SetBlendMipLevels(quality.level().blendMipLevels);
   std::vector<MeshRenderer*> renderers = seen;
   if (!camera.orthographic()) {
     KeepWithinDrawDistance(renderers, camera.transform().position(), quality.level().drawDistance);

@@ -10,6 +10,7 @@
 #include "platform/render/camera_effects.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/texture2d.hpp"
 #include "platform/window/post_process.hpp"
 #include "platform/window/scene_renderer.hpp"
 #include "tests/window/offscreen_window.hpp"
@@ -262,6 +263,53 @@ TEST_F(CameraEffectsTest, HighSmoothsASlantedEdgeAndOnlyThere) {
   (void)Shot();
   EXPECT_FALSE(Effects().usedSmoothing());
   EXPECT_FALSE(Effects().usedOffscreen()) << "straight to the window";
+}
+
+// A picture of one-texel red and blue squares seen a little smaller than its
+// size: its first mipmap level is all purple. Low samples the full-size level
+// alone, so the squares still show; the levels above blend in the purple and
+// wash them out.
+TEST_F(CameraEffectsTest, OnlyLowSamplesPicturesFromOneMipmapLevel) {
+  constexpr int kTexels = 128;
+  auto checks = std::make_shared<engine::Texture2D>(kTexels, kTexels);
+  for (int y = 0; y < kTexels; ++y) {
+    for (int x = 0; x < kTexels; ++x) {
+      checks->SetPixel(x, y, (x + y) % 2 == 0 ? Color::red() : Color::blue());
+    }
+  }
+  checks->Apply();
+  engine::MeshRenderer& face = AddBox({0, 0, 10}, {1, 1, 0.1f}, Color::white());
+  face.sharedMaterial()->SetMainTexture(checks);
+  // About 1.4 texels a pixel: a level of detail near 0.45.
+  const Vector3 left = camera->WorldToScreenPoint({-0.5f, 0, 9.95f});
+  const Vector3 right = camera->WorldToScreenPoint({0.5f, 0, 9.95f});
+  const float side = static_cast<float>(kTexels) / 1.4f / (right.x - left.x);
+  face.transform().SetLocalScale({side, side, 0.1f});
+  const auto strongestCheck = [&] {
+    const engine::Picture picture = Shot();
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 9.95f});
+    float strongest = 0.0f;
+    for (int dy = -20; dy <= 20; ++dy) {
+      for (int dx = -20; dx <= 20; ++dx) {
+        const Color pixel = AtScreenPoint(
+            picture, {centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy)});
+        strongest = std::max(strongest, std::abs(pixel.r - pixel.b));
+      }
+    }
+    return strongest;
+  };
+  Quality().SetQualityLevel(kLow);
+  const float low = strongestCheck();
+  Quality().SetQualityLevel(1);
+  const float medium = strongestCheck();
+  Quality().SetQualityLevel(kHigh);
+  const float high = strongestCheck();
+  EXPECT_GT(low, 0.8f) << "the squares should show at Low";
+  EXPECT_GT(low, medium * 1.4f);
+  EXPECT_NEAR(medium, high, 0.02f);
+  // Back to Low: the pictures uploaded already follow.
+  Quality().SetQualityLevel(kLow);
+  EXPECT_NEAR(strongestCheck(), low, 0.02f);
 }
 
 }  // namespace
