@@ -17,21 +17,38 @@ namespace {
 
 namespace names = scenery_shaders;
 
+// The sun's light and where its shadow map sees a corner are worked per
+// corner: the surfaces are flat faces, so both interpolate exactly and the
+// fragments skip a matrix and a normalisation each.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec3 uScale;
+uniform vec3 uLightDirection;
+uniform mat4 uSunViewProjection;
+uniform float uShadowOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
 out vec3 vObjectNormal;
+out float vDiffuse;
+#if SHADOWS
+out vec3 vSun;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   mat3 m = mat3(uModel);
   mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   vNormal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vec3 outward = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
+  vDiffuse = max(dot(outward, -uLightDirection), 0.0);
+#if SHADOWS
+  // Moved a little along the normal so that a surface does not shade itself.
+  vec4 sun = uSunViewProjection * vec4(world.xyz + outward * uShadowOffset, 1.0);
+  vSun = sun.xyz / sun.w * 0.5 + 0.5;
+#endif
   vWorld = world.xyz;
   vLocal = aPosition * uScale;
   vObjectNormal = aNormal;
@@ -48,30 +65,28 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
 in vec3 vObjectNormal;
+in float vDiffuse;
+#if SHADOWS
+in vec3 vSun;
+#endif
 uniform vec3 uScale;
 uniform vec3 uEye;
-uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uColor;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uSunViewProjection;
 uniform float uShadowStrength;
-uniform float uShadowOffset;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
-vec3 Lit(vec3 base, vec3 normal) {
-  float diffuse = max(dot(normal, -uLightDirection), 0.0);
+vec3 Lit(vec3 base) {
   float sunlit = 1.0;
 #if SHADOWS
-  if (uShadowStrength > 0.0 && diffuse > 0.0) {
-    vec4 sun = uSunViewProjection * vec4(vWorld + normal * uShadowOffset, 1.0);
-    vec3 place = sun.xyz / sun.w * 0.5 + 0.5;
-    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, place));
+  if (uShadowStrength > 0.0 && vDiffuse > 0.0) {
+    sunlit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vSun));
   }
 #endif
-  return base * (uAmbient + uLightColor * diffuse * sunlit);
+  return base * (uAmbient + uLightColor * vDiffuse * sunlit);
 }
 vec4 Fogged(vec3 color) {
   float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -91,7 +106,7 @@ void main() {
   float ripple = 0.5 + 0.25 * (a + b);
   vec3 base = mix(uColor.rgb, uShallowColor.rgb, ripple);
   float glint = smoothstep(0.82, 1.0, ripple);
-  fragColor = Fogged(Lit(base, normalize(vNormal)) + glint * 0.3 * uLightColor);
+  fragColor = Fogged(Lit(base) + glint * 0.3 * uLightColor);
 }
 )";
 
@@ -105,8 +120,7 @@ uniform vec2 uSpacing;
 uniform vec2 uWindowSize;
 uniform float uDepth;
 void main() {
-  vec3 normal = normalize(vNormal);
-  vec3 wall = Lit(uColor.rgb, normal);
+  vec3 wall = Lit(uColor.rgb);
   if (abs(vObjectNormal.y) > 0.5) { fragColor = Fogged(wall); return; }
   bool sideX = abs(vObjectNormal.x) > 0.5;
   vec3 tangentLocal = sideX ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
@@ -122,6 +136,7 @@ void main() {
   vec2 inCell = inGrid - (cell + 0.5) * uSpacing;
   vec2 halfWindow = 0.5 * uWindowSize;
   if (any(greaterThan(abs(inCell), halfWindow))) { fragColor = Fogged(wall); return; }
+  vec3 normal = normalize(vNormal);
   vec3 tangent = normalize(mat3(uModel) * tangentLocal);
   vec3 view = normalize(vWorld - uEye);
   float into = max(-dot(view, normal), 0.05);
@@ -161,7 +176,6 @@ float Stripe(float distance, float halfWidth) {
   return 1.0 - smoothstep(halfWidth - blur, halfWidth + blur, distance);
 }
 void main() {
-  vec3 normal = normalize(vNormal);
   vec3 base = uColor.rgb;
   if (vObjectNormal.y > 0.5) {
     bool alongX = uScale.x > uScale.z;
@@ -196,7 +210,7 @@ void main() {
     }
     base = mix(base, uLineColor.rgb, paint);
   }
-  fragColor = Fogged(Lit(base, normal));
+  fragColor = Fogged(Lit(base));
 }
 )";
 
