@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/window/mesh_geometry.hpp"
 
 namespace engine {
 namespace {
@@ -32,22 +33,32 @@ struct Entry {
   TextureBinding texture;
   bool mirrored;
   bool castsShadow;
+  bool coarse;
   MeshInstance instance;
   float distance;
 };
 
 bool SameBatch(const DrawBatch& batch, const Entry& entry) {
   return batch.mesh == entry.mesh && batch.mirrored == entry.mirrored &&
-         batch.castsShadow == entry.castsShadow &&
+         batch.castsShadow == entry.castsShadow && batch.coarse == entry.coarse &&
          TextureIdentity(batch.texture) == TextureIdentity(entry.texture);
 }
 
 DrawBatch MakeBatch(Entry& entry, bool transparent) {
-  return {entry.mesh,  std::move(entry.texture), entry.mirrored,
-          transparent, entry.castsShadow,        {entry.instance}};
+  return {entry.mesh,   std::move(entry.texture), entry.mirrored, transparent, entry.castsShadow,
+          entry.coarse, {entry.instance}};
 }
 
 }  // namespace
+
+bool DrawsCoarse(MeshKind kind, const Matrix4x4& localToWorld, float distance) {
+  if (!HasCoarseDetail(kind)) return false;
+  // The round section lies across the local y axis; a sphere's is its widest.
+  float across =
+      std::max(glm::length(Vector3{localToWorld[0]}), glm::length(Vector3{localToWorld[2]}));
+  if (kind == MeshKind::Sphere) across = std::max(across, glm::length(Vector3{localToWorld[1]}));
+  return 0.5f * across < kCoarseShare * distance;
+}
 
 std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& renderers,
                                         const Vector3& eye) {
@@ -59,13 +70,15 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
     const Bounds& bounds = renderer->bounds();
     const Color color = material ? material->color() : Color::white();
     const bool flat = bounds.extents.y < kFlatShare * std::max(bounds.extents.x, bounds.extents.z);
+    const float distance = glm::distance(eye, bounds.center);
     Entry entry{
         renderer->mesh(),
         material ? material->mainTexture() : TextureBinding{},
         glm::determinant(glm::mat3{model}) < 0.0f,
         color.a >= kOpaqueAlpha && !flat,
+        DrawsCoarse(renderer->mesh(), model, distance),
         {model, color, material ? material->GetColor(Material::kEmissionColor) : Color::black()},
-        glm::distance(eye, bounds.center)};
+        distance};
     (entry.instance.color.a < kOpaqueAlpha ? blended : opaque).push_back(std::move(entry));
   }
   // Sorted by index: moving the entries themselves makes g++ 12 see uninitialised variants.

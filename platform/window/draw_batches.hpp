@@ -33,11 +33,22 @@ struct DrawBatch {
   /// than a fiftieth as high as it is wide, as the ground, roads and paint
   /// are, shades nothing that its own top would not).
   bool castsShadow = false;
+  /// Drawn with the mesh's coarse facets: every instance is a round mesh
+  /// whose facets, at its distance, would lie less than about a pixel apart.
+  bool coarse = false;
   std::vector<MeshInstance> instances;
 };
 
+/// Whether a round mesh of `kind` placed by `localToWorld` is small enough
+/// at `distance` from the eye for its coarse facets: its round section's
+/// radius under kCoarseShare of the distance (at a 60 degree view 720 pixels
+/// high, a radius of 11 pixels, where eight facets stray under a pixel from
+/// the circle).
+inline constexpr float kCoarseShare = 1.0f / 60.0f;
+[[nodiscard]] bool DrawsCoarse(MeshKind kind, const Matrix4x4& localToWorld, float distance);
+
 /// Groups what a camera saw into draws: opaque batches first (one per mesh,
-/// texture, facing and shadow casting, each holding its instances nearest to
+/// texture, facing, shadow casting and facets, each holding its instances nearest to
 /// `eye` first, in the order of their nearest instances), then the
 /// see-through renderers (colour alpha below 1) from the farthest to the
 /// nearest from `eye`, neighbours of the same kind sharing a batch. A

@@ -6,9 +6,14 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Enough facets that a wheel or a beacon reads round at the camera's usual distances.
-constexpr int kRoundSegments = 24;
-constexpr int kSphereRings = 12;
+// Enough facets that a wheel or a beacon reads round at the camera's usual
+// distances; the coarse ones for the far and the small.
+struct Facets {
+  int segments;
+  int rings;
+};
+constexpr Facets kFine{24, 12};
+constexpr Facets kCoarse{8, 6};
 
 class Builder {
  public:
@@ -63,16 +68,16 @@ Vector3 Around(int segment, int segments) {
   return {std::sin(angle), 0.0f, std::cos(angle)};
 }
 
-MeshGeometry Cylinder() {
+MeshGeometry Cylinder(int segments) {
   Builder cylinder;
   constexpr float kRadius = 0.5f;
   constexpr float kHalfHeight = 1.0f;
   // The seam repeats its first column so that u runs 0..1 without wrapping.
-  for (int i = 0; i < kRoundSegments; ++i) {
-    const Vector3 n0 = Around(i, kRoundSegments);
-    const Vector3 n1 = Around(i + 1, kRoundSegments);
-    const float u0 = static_cast<float>(i) / kRoundSegments;
-    const float u1 = static_cast<float>(i + 1) / kRoundSegments;
+  for (int i = 0; i < segments; ++i) {
+    const Vector3 n0 = Around(i, segments);
+    const Vector3 n1 = Around(i + 1, segments);
+    const float u0 = static_cast<float>(i) / segments;
+    const float u1 = static_cast<float>(i + 1) / segments;
     const auto a = cylinder.Add(n0 * kRadius - kY * kHalfHeight, n0, {u0, 0.0f});
     const auto b = cylinder.Add(n1 * kRadius - kY * kHalfHeight, n1, {u1, 0.0f});
     const auto c = cylinder.Add(n1 * kRadius + kY * kHalfHeight, n1, {u1, 1.0f});
@@ -84,9 +89,9 @@ MeshGeometry Cylinder() {
   for (const float side : {1.0f, -1.0f}) {
     const Vector3 normal = kY * side;
     const auto center = cylinder.Add(normal * kHalfHeight, normal, Vector2{0.5f});
-    for (int i = 0; i < kRoundSegments; ++i) {
-      const Vector3 p0 = Around(i, kRoundSegments) * kRadius;
-      const Vector3 p1 = Around(i + 1, kRoundSegments) * kRadius;
+    for (int i = 0; i < segments; ++i) {
+      const Vector3 p0 = Around(i, segments) * kRadius;
+      const Vector3 p1 = Around(i + 1, segments) * kRadius;
       const auto a = cylinder.Add(p0 + normal * kHalfHeight, normal, {p0.x + 0.5f, p0.z + 0.5f});
       const auto b = cylinder.Add(p1 + normal * kHalfHeight, normal, {p1.x + 0.5f, p1.z + 0.5f});
       cylinder.Triangle(center, a, b, normal);
@@ -95,34 +100,35 @@ MeshGeometry Cylinder() {
   return cylinder.Take();
 }
 
-MeshGeometry Sphere() {
+MeshGeometry Sphere(Facets facets) {
   Builder sphere;
   constexpr float kRadius = 0.5f;
-  constexpr int kColumns = kRoundSegments + 1;
-  for (int ring = 0; ring <= kSphereRings; ++ring) {
-    const float polar = kPi * static_cast<float>(ring) / kSphereRings;
-    for (int i = 0; i < kColumns; ++i) {
-      const Vector3 around = Around(i, kRoundSegments);
+  const int columns = facets.segments + 1;
+  for (int ring = 0; ring <= facets.rings; ++ring) {
+    const float polar = kPi * static_cast<float>(ring) / facets.rings;
+    for (int i = 0; i < columns; ++i) {
+      const Vector3 around = Around(i, facets.segments);
       const Vector3 normal{around.x * std::sin(polar), -std::cos(polar),
                            around.z * std::sin(polar)};
-      sphere.Add(normal * kRadius, normal,
-                 {static_cast<float>(i) / kRoundSegments, static_cast<float>(ring) / kSphereRings});
+      sphere.Add(
+          normal * kRadius, normal,
+          {static_cast<float>(i) / facets.segments, static_cast<float>(ring) / facets.rings});
     }
   }
-  for (int ring = 0; ring < kSphereRings; ++ring) {
-    for (int i = 0; i < kRoundSegments; ++i) {
-      const auto a = static_cast<std::uint16_t>(ring * kColumns + i);
+  for (int ring = 0; ring < facets.rings; ++ring) {
+    for (int i = 0; i < facets.segments; ++i) {
+      const auto a = static_cast<std::uint16_t>(ring * columns + i);
       const auto b = static_cast<std::uint16_t>(a + 1);
-      const auto c = static_cast<std::uint16_t>(a + kColumns + 1);
-      const auto d = static_cast<std::uint16_t>(a + kColumns);
+      const auto c = static_cast<std::uint16_t>(a + columns + 1);
+      const auto d = static_cast<std::uint16_t>(a + columns);
       // Which way a facet faces: the middle of its corners, seen from the centre.
-      const float polar = kPi * (static_cast<float>(ring) + 0.5f) / kSphereRings;
-      const Vector3 around = Around(2 * i + 1, 2 * kRoundSegments);
+      const float polar = kPi * (static_cast<float>(ring) + 0.5f) / facets.rings;
+      const Vector3 around = Around(2 * i + 1, 2 * facets.segments);
       const Vector3 outward{around.x * std::sin(polar), -std::cos(polar),
                             around.z * std::sin(polar)};
       // The poles' rows collapse to a point: skip the triangle that has no area.
       if (ring != 0) sphere.Triangle(a, b, c, outward);
-      if (ring != kSphereRings - 1) sphere.Triangle(a, c, d, outward);
+      if (ring != facets.rings - 1) sphere.Triangle(a, c, d, outward);
     }
   }
   return sphere.Take();
@@ -159,12 +165,17 @@ MeshGeometry Cone() {
 
 }  // namespace
 
-MeshGeometry BuildMeshGeometry(MeshKind kind) {
+bool HasCoarseDetail(MeshKind kind) {
+  return kind == MeshKind::Cylinder || kind == MeshKind::Sphere;
+}
+
+MeshGeometry BuildMeshGeometry(MeshKind kind, MeshDetail detail) {
+  const Facets facets = detail == MeshDetail::Coarse ? kCoarse : kFine;
   switch (kind) {
     case MeshKind::Box:
       return Box();
     case MeshKind::Cylinder:
-      return Cylinder();
+      return Cylinder(facets.segments);
     case MeshKind::Plane: {
       Builder plane;
       plane.Rectangle(Vector3{0.0f}, kY, kZ, Vector2{10.0f});
@@ -176,7 +187,7 @@ MeshGeometry BuildMeshGeometry(MeshKind kind) {
       return quad.Take();
     }
     case MeshKind::Sphere:
-      return Sphere();
+      return Sphere(facets);
     case MeshKind::Cone:
       return Cone();
   }

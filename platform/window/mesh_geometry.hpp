@@ -24,8 +24,17 @@ struct MeshGeometry {
   std::vector<std::uint16_t> indices;
 };
 
+/// How finely a round mesh is faceted: Coarse is for things so small on the
+/// screen that their facets would be narrower than a pixel apart, as a
+/// software renderer pays for every triangle. Flat-sided kinds are the same
+/// at both.
+enum class MeshDetail { Fine, Coarse };
+
+/// Whether `kind` has fewer triangles at MeshDetail::Coarse.
+[[nodiscard]] bool HasCoarseDetail(MeshKind kind);
+
 /// The triangles of `kind`, of the sizes the runtime gives its meshes (see
 /// MeshKind), so that they fill LocalBounds(kind) exactly.
-[[nodiscard]] MeshGeometry BuildMeshGeometry(MeshKind kind);
+[[nodiscard]] MeshGeometry BuildMeshGeometry(MeshKind kind, MeshDetail detail = MeshDetail::Fine);
 
 }  // namespace engine

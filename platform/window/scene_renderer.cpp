@@ -193,16 +193,19 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
   built_ = true;
 
   for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
-    meshes_[kind] = SimpleMesh::Upload(BuildMeshGeometry(static_cast<MeshKind>(kind)));
-    glBindVertexArray(meshes_[kind].vertexArray.get());
+    for (const MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
+      SimpleMesh& mesh = meshes_[kind][detail == MeshDetail::Coarse ? 1 : 0];
+      mesh = SimpleMesh::Upload(BuildMeshGeometry(static_cast<MeshKind>(kind), detail));
+      glBindVertexArray(mesh.vertexArray.get());
 
-    // Every mesh reads its instances from the one stream buffer, each draw from its own part.
-    glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
-    for (GLuint index = kInstanceModelAttribute; index <= kInstanceEmissionAttribute; ++index) {
-      glEnableVertexAttribArray(index);
-      glVertexAttribDivisor(index, 1);
+      // Every mesh reads its instances from the one stream buffer, each draw from its own part.
+      glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
+      for (GLuint index = kInstanceModelAttribute; index <= kInstanceEmissionAttribute; ++index) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribDivisor(index, 1);
+      }
+      PointInstances(0);
     }
-    PointInstances(0);
   }
   glBindVertexArray(0);
 
@@ -305,7 +308,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
     const bool textured = texture != textures_.white();
     use(programs_[VariantIndex(shadowed, textured)].program.get());
     if (textured) glBindTexture(GL_TEXTURE_2D, texture);
-    DrawInstances(batch.mesh, instances_, first, batch.instances.size());
+    DrawInstances(batch.mesh, batch.coarse, instances_, first, batch.instances.size());
     first += batch.instances.size();
   }
   if (!blending) paintSky();
@@ -337,6 +340,7 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   casterData_.clear();
   struct Run {
     MeshKind mesh;
+    bool coarse;
     std::size_t first;
     std::size_t count;
   };
@@ -344,7 +348,7 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
   for (const engine::DrawBatch& batch : batches) {
     if (!batch.castsShadow) continue;
     const float reach = MeshReach(batch.mesh);
-    Run run{batch.mesh, casterData_.size(), 0};
+    Run run{batch.mesh, batch.coarse, casterData_.size(), 0};
     for (const MeshInstance& instance : batch.instances) {
       const Matrix4x4& m = instance.localToWorld;
       const float radius = reach * std::sqrt(glm::dot(Vector3{m[0]}, Vector3{m[0]}) +
@@ -365,7 +369,7 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
                casterData_.data(), GL_STREAM_DRAW);
 
   shadowMap_.BeginCasters(sunViewProjection_);
-  for (const Run& run : runs) DrawInstances(run.mesh, casters_, run.first, run.count);
+  for (const Run& run : runs) DrawInstances(run.mesh, run.coarse, casters_, run.first, run.count);
   shadowMap_.EndCasters();
   return true;
 }
@@ -457,9 +461,9 @@ void SceneRenderer::UploadInstances(const std::vector<engine::DrawBatch>& batche
                instanceData_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawInstances(MeshKind kind, const gl::Buffer& buffer, std::size_t first,
-                                  std::size_t count) {
-  const SimpleMesh& mesh = meshes_[static_cast<std::size_t>(kind)];
+void SceneRenderer::DrawInstances(MeshKind kind, bool coarse, const gl::Buffer& buffer,
+                                  std::size_t first, std::size_t count) {
+  const SimpleMesh& mesh = meshes_[static_cast<std::size_t>(kind)][coarse ? 1 : 0];
   glBindVertexArray(mesh.vertexArray.get());
   glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
   PointInstances(first);

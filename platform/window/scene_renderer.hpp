@@ -97,8 +97,10 @@ class SceneRenderer {
   static void SetLight(const Uniforms& uniforms, const Light* sun);
   /// Puts every batch's instances into the stream buffer, one after another.
   void UploadInstances(const std::vector<engine::DrawBatch>& batches);
-  /// Draws `count` instances of `kind` from instance `first` on in `buffer`.
-  void DrawInstances(MeshKind kind, const gl::Buffer& buffer, std::size_t first, std::size_t count);
+  /// Draws `count` instances of `kind` (with its coarse facets if `coarse`)
+  /// from instance `first` on in `buffer`.
+  void DrawInstances(MeshKind kind, bool coarse, const gl::Buffer& buffer, std::size_t first,
+                     std::size_t count);
   /// Points the bound vertex array's instance attributes at instance `first` on.
   static void PointInstances(std::size_t first);
 
@@ -110,7 +112,8 @@ class SceneRenderer {
   std::vector<InstanceVertex> instanceData_;
   gl::Buffer casters_;
   std::vector<InstanceVertex> casterData_;
-  std::array<SimpleMesh, kMeshKindCount> meshes_;
+  /// Each kind at its fine and its coarse facets (the same mesh for flat-sided kinds).
+  std::array<std::array<SimpleMesh, 2>, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;
   Matrix4x4 sunViewProjection_{1.0f};
   SkyGradient skyGradient_;

@@ -61,6 +61,40 @@ TEST_F(DrawBatchesTest, OneDrawPerMeshTextureAndFacing) {
   for (const auto& batch : batches) EXPECT_FALSE(batch.transparent);
 }
 
+// A round mesh takes its coarse facets once its round section is under a
+// sixtieth of its distance; a box never does, and a stretched cylinder goes by
+// its width, not its length.
+TEST_F(DrawBatchesTest, SmallOrFarRoundMeshesDrawCoarse) {
+  const struct {
+    MeshKind kind;
+    Vector3 scale;
+    float distance;
+    bool coarse;
+  } cases[] = {
+      {MeshKind::Sphere, Vector3{1.0f}, 20.0f, false},
+      {MeshKind::Sphere, Vector3{1.0f}, 40.0f, true},
+      {MeshKind::Sphere, {0.2f, 2.0f, 0.2f}, 40.0f, false},
+      {MeshKind::Cylinder, {0.4f, 3.0f, 0.4f}, 10.0f, false},
+      {MeshKind::Cylinder, {0.4f, 3.0f, 0.4f}, 15.0f, true},
+      {MeshKind::Cylinder, {0.4f, 3.0f, 2.0f}, 15.0f, false},
+      {MeshKind::Box, {0.1f, 0.1f, 0.1f}, 500.0f, false},
+      {MeshKind::Cone, {0.1f, 0.1f, 0.1f}, 500.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " at " << c.distance);
+    renderers.clear();
+    Add(c.kind, Paint(engine::Color::red()), {0, 0, c.distance}, c.scale);
+    const auto batches = engine::BuildDrawBatches(renderers, Vector3{0.0f});
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].coarse, c.coarse);
+  }
+  // Near and far spheres of one colour draw apart.
+  renderers.clear();
+  Add(MeshKind::Sphere, Paint(engine::Color::red()), {0, 0, 5});
+  Add(MeshKind::Sphere, Paint(engine::Color::red()), {0, 0, 80});
+  EXPECT_EQ(engine::BuildDrawBatches(renderers, Vector3{0.0f}).size(), 2u);
+}
+
 TEST_F(DrawBatchesTest, SeeThroughRenderersDrawLastFromFarToNear) {
   const auto glass = Paint({1, 1, 1, 0.5f});
   Add(MeshKind::Box, glass, {0, 0, 2});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -13,10 +14,20 @@ using engine::Vector3;
 constexpr MeshKind kKinds[] = {MeshKind::Box,  MeshKind::Cylinder, MeshKind::Plane,
                                MeshKind::Quad, MeshKind::Sphere,   MeshKind::Cone};
 
-class MeshGeometryTest : public ::testing::TestWithParam<MeshKind> {};
+using engine::MeshDetail;
+
+/// Every kind at both details: the coarse facets must keep the shape's box
+/// and its faces' winding, or far things would pop and vanish.
+class MeshGeometryTest : public ::testing::TestWithParam<std::tuple<MeshKind, MeshDetail>> {
+ protected:
+  [[nodiscard]] MeshKind kind() const { return std::get<0>(GetParam()); }
+  [[nodiscard]] engine::MeshGeometry Build() const {
+    return engine::BuildMeshGeometry(kind(), std::get<1>(GetParam()));
+  }
+};
 
 TEST_P(MeshGeometryTest, FillsTheBoundsTheRuntimeCullsWith) {
-  const engine::MeshGeometry mesh = engine::BuildMeshGeometry(GetParam());
+  const engine::MeshGeometry mesh = Build();
   ASSERT_FALSE(mesh.vertices.empty());
   Vector3 low{1e9f};
   Vector3 high{-1e9f};
@@ -24,7 +35,7 @@ TEST_P(MeshGeometryTest, FillsTheBoundsTheRuntimeCullsWith) {
     low = glm::min(low, vertex.position);
     high = glm::max(high, vertex.position);
   }
-  const engine::Bounds bounds = engine::LocalBounds(GetParam());
+  const engine::Bounds bounds = engine::LocalBounds(kind());
   for (int axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
     EXPECT_NEAR(low[axis], bounds.min()[axis], 1e-5f);
@@ -33,7 +44,7 @@ TEST_P(MeshGeometryTest, FillsTheBoundsTheRuntimeCullsWith) {
 }
 
 TEST_P(MeshGeometryTest, TrianglesFaceAlongTheirNormals) {
-  const engine::MeshGeometry mesh = engine::BuildMeshGeometry(GetParam());
+  const engine::MeshGeometry mesh = Build();
   ASSERT_EQ(mesh.indices.size() % 3, 0u);
   for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
     SCOPED_TRACE(i / 3);
@@ -67,15 +78,38 @@ std::string KindName(MeshKind kind) {
   return "Kind" + std::to_string(static_cast<int>(kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, MeshGeometryTest, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return KindName(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryKind, MeshGeometryTest,
+                         ::testing::Combine(::testing::ValuesIn(kKinds),
+                                            ::testing::Values(MeshDetail::Fine,
+                                                              MeshDetail::Coarse)),
+                         [](const auto& info) {
+                           return KindName(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) == MeshDetail::Coarse ? "Coarse"
+                                                                                 : "Fine");
+                         });
 
 TEST(MeshGeometry, ClosedMeshesPointTheirNormalsOutwards) {
   for (const MeshKind kind :
        {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Cone}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    for (const engine::MeshVertex& vertex : engine::BuildMeshGeometry(kind).vertices) {
-      EXPECT_GT(glm::dot(vertex.normal, vertex.position), 0.0f);
+    for (const MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      for (const engine::MeshVertex& vertex : engine::BuildMeshGeometry(kind, detail).vertices) {
+        EXPECT_GT(glm::dot(vertex.normal, vertex.position), 0.0f);
+      }
+    }
+  }
+}
+
+// Only the round kinds have coarse facets, and they have far fewer triangles.
+TEST(MeshGeometry, CoarseDetailCutsTheTrianglesOfRoundMeshesOnly) {
+  for (const MeshKind kind : kKinds) {
+    SCOPED_TRACE(KindName(kind));
+    const std::size_t fine = engine::BuildMeshGeometry(kind, MeshDetail::Fine).indices.size();
+    const std::size_t coarse = engine::BuildMeshGeometry(kind, MeshDetail::Coarse).indices.size();
+    if (engine::HasCoarseDetail(kind)) {
+      EXPECT_LT(coarse * 2, fine);
+    } else {
+      EXPECT_EQ(coarse, fine);
     }
   }
 }
