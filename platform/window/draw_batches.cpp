@@ -88,10 +88,16 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
     return blended[a].distance > blended[b].distance;
   });
 
-  // Opaque instances nearest first, so the depth test spares what they hide.
+  // Opaque instances nearest first, so the depth test spares what they hide;
+  // flat ones (the ground, paint) after every standing one, as what stands on
+  // them hides them and they hide nothing (the ground's middle is a poor
+  // measure of how near it is).
   std::vector<std::size_t> nearToFar(opaque.size());
   std::iota(nearToFar.begin(), nearToFar.end(), std::size_t{0});
   std::stable_sort(nearToFar.begin(), nearToFar.end(), [&](std::size_t a, std::size_t b) {
+    const bool aFlat = !opaque[a].castsShadow;
+    const bool bFlat = !opaque[b].castsShadow;
+    if (aFlat != bFlat) return bFlat;
     return opaque[a].distance < opaque[b].distance;
   });
 

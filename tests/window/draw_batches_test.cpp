@@ -95,6 +95,18 @@ TEST_F(DrawBatchesTest, SmallOrFarRoundMeshesDrawCoarse) {
   EXPECT_EQ(engine::BuildDrawBatches(renderers, Vector3{0.0f}).size(), 2u);
 }
 
+// The ground right under the eye draws after a house far off: whatever stands
+// on flat things hides them, so they go last among the opaque.
+TEST_F(DrawBatchesTest, FlatThingsDrawAfterStandingOnes) {
+  Add(MeshKind::Box, Paint(engine::Color::green()), {0, -0.05f, 0}, {400, 0.1f, 400});
+  Add(MeshKind::Box, Paint(engine::Color::red()), {0, 5, 120}, {10, 10, 10});
+  const auto batches = engine::BuildDrawBatches(renderers, Vector3{0, 2, 0});
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_TRUE(batches[0].castsShadow);
+  EXPECT_EQ(batches[0].instances[0].color, engine::Color::red());
+  EXPECT_FALSE(batches[1].castsShadow);
+}
+
 TEST_F(DrawBatchesTest, SeeThroughRenderersDrawLastFromFarToNear) {
   const auto glass = Paint({1, 1, 1, 0.5f});
   Add(MeshKind::Box, glass, {0, 0, 2});
