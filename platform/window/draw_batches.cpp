@@ -36,6 +36,8 @@ struct Entry {
   bool coarse;
   MeshInstance instance;
   float distance;
+  /// The height of its top, which orders the flat layers.
+  float top;
 };
 
 bool SameBatch(const DrawBatch& batch, const Entry& entry) {
@@ -78,7 +80,8 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
         color.a >= kOpaqueAlpha && !flat,
         DrawsCoarse(renderer->mesh(), model, distance),
         {model, color, material ? material->GetColor(Material::kEmissionColor) : Color::black()},
-        distance};
+        distance,
+        bounds.max().y};
     (entry.instance.color.a < kOpaqueAlpha ? blended : opaque).push_back(std::move(entry));
   }
   // Sorted by index: moving the entries themselves makes g++ 12 see uninitialised variants.
@@ -89,15 +92,16 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
   });
 
   // Opaque instances nearest first, so the depth test spares what they hide;
-  // flat ones (the ground, paint) after every standing one, as what stands on
-  // them hides them and they hide nothing (the ground's middle is a poor
-  // measure of how near it is).
+  // flat ones (the ground, asphalt, paint) after every standing one, as what
+  // stands on them hides them, from the top layer down, as the eye looks on
+  // them from above (the ground's middle is a poor measure of how near it is).
   std::vector<std::size_t> nearToFar(opaque.size());
   std::iota(nearToFar.begin(), nearToFar.end(), std::size_t{0});
   std::stable_sort(nearToFar.begin(), nearToFar.end(), [&](std::size_t a, std::size_t b) {
     const bool aFlat = !opaque[a].castsShadow;
     const bool bFlat = !opaque[b].castsShadow;
     if (aFlat != bFlat) return bFlat;
+    if (aFlat && opaque[a].top != opaque[b].top) return opaque[a].top > opaque[b].top;
     return opaque[a].distance < opaque[b].distance;
   });
 

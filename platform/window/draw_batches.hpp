@@ -49,8 +49,8 @@ inline constexpr float kCoarseShare = 1.0f / 60.0f;
 
 /// Groups what a camera saw into draws: opaque batches first (one per mesh,
 /// texture, facing, shadow casting and facets, each holding its instances nearest to
-/// `eye` first, in the order of their nearest instances; the batches of flat
-/// things, which cast no shadow, after all the others), then the
+/// `eye` first, in the order of their nearest instances; flat things, which
+/// cast no shadow, after all the others, from the highest top down), then the
 /// see-through renderers (colour alpha below 1) from the farthest to the
 /// nearest from `eye`, neighbours of the same kind sharing a batch. A
 /// renderer without a material draws white, as the default material does.

@@ -107,6 +107,20 @@ TEST_F(DrawBatchesTest, FlatThingsDrawAfterStandingOnes) {
   EXPECT_FALSE(batches[1].castsShadow);
 }
 
+// Flat layers draw from the top down, whatever their middles' distances: the
+// yard's asphalt hides the grass under it from an eye above.
+TEST_F(DrawBatchesTest, FlatLayersDrawFromTheTopDown) {
+  Add(MeshKind::Box, Paint(engine::Color::green()), {0, -0.05f, 0}, {400, 0.1f, 400});
+  Add(MeshKind::Box, Paint(engine::Color::black()), {0, 0.01f, 60}, {40, 0.02f, 40});
+  Add(MeshKind::Box, Paint(engine::Color::white()), {0, 0.025f, 70}, {0.2f, 0.01f, 5});
+  const auto batches = engine::BuildDrawBatches(renderers, Vector3{0, 2, 0});
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].instances.size(), 3u);
+  EXPECT_EQ(batches[0].instances[0].color, engine::Color::white()) << "the paint on top";
+  EXPECT_EQ(batches[0].instances[1].color, engine::Color::black());
+  EXPECT_EQ(batches[0].instances[2].color, engine::Color::green());
+}
+
 TEST_F(DrawBatchesTest, SeeThroughRenderersDrawLastFromFarToNear) {
   const auto glass = Paint({1, 1, 1, 0.5f});
   Add(MeshKind::Box, glass, {0, 0, 2});
