@@ -194,6 +194,8 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
 
   for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
     for (const MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
+      // Flat-sided kinds are never drawn coarse: their coarse slot stays empty.
+      if (detail == MeshDetail::Coarse && !HasCoarseDetail(static_cast<MeshKind>(kind))) continue;
       SimpleMesh& mesh = meshes_[kind][detail == MeshDetail::Coarse ? 1 : 0];
       mesh = SimpleMesh::Upload(BuildMeshGeometry(static_cast<MeshKind>(kind), detail));
       glBindVertexArray(mesh.vertexArray.get());

@@ -112,7 +112,7 @@ class SceneRenderer {
   std::vector<InstanceVertex> instanceData_;
   gl::Buffer casters_;
   std::vector<InstanceVertex> casterData_;
-  /// Each kind at its fine and its coarse facets (the same mesh for flat-sided kinds).
+  /// Each kind at its fine and, for the round kinds, its coarse facets.
   std::array<std::array<SimpleMesh, 2>, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;
   Matrix4x4 sunViewProjection_{1.0f};
