@@ -137,6 +137,9 @@ void CopyColor(const Color& color, float (&to)[4]) {
   to[3] = color.a;
 }
 
+/// Where a perspective view into the sky has faded wholly into its horizon.
+float FogEnd(const Camera& camera) { return std::min(kFogEnd, camera.farClipPlane()); }
+
 /// The radius of a sphere round a mesh's box, per unit of its scaled axes'
 /// combined length (the square root of their squared lengths' sum).
 float MeshReach(MeshKind kind) {
@@ -225,7 +228,11 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
   textures_.SetBlendMipLevels(quality.level().blendMipLevels);
   std::vector<MeshRenderer*> renderers = seen;
   if (!camera.orthographic()) {
-    KeepWithinDrawDistance(renderers, camera.transform().position(), quality.level().drawDistance);
+    float reach = quality.level().drawDistance;
+    // Past the fog's end a thing is the horizon's colour, as the sky behind it
+    // nearly is: a software renderer would shade it for next to nothing.
+    if (camera.clearFlags() == CameraClearFlags::Skybox) reach = std::min(reach, FogEnd(camera));
+    KeepWithinDrawDistance(renderers, camera.transform().position(), reach);
   }
   const std::vector<MeshRenderer*> mirrors = MirrorPass::TakeMirrors(renderers);
   const std::vector<engine::DrawBatch> batches =
@@ -418,7 +425,7 @@ void SceneRenderer::SetFog(const Uniforms& uniforms, const Camera& camera, bool 
     return;
   }
   const Color horizon = SkyColorsOf(skyColor_).horizon;
-  const float end = std::min(kFogEnd, camera.farClipPlane());
+  const float end = FogEnd(camera);
   glUniform3f(uniforms.fogColor, horizon.r, horizon.g, horizon.b);
   glUniform2f(uniforms.fogRange, std::min(kFogStart, end * 0.5f), end);
 }

@@ -31,15 +31,16 @@ class MeshRenderer;
 /// each material's "_EmissionColor". A camera clearing to the sky paints a
 /// gradient made from the material colour of a Skybox on its object (else
 /// `kDefaultSky`) and, seen in perspective, fades distant things into its
-/// horizon. The camera that draws to the screen gets the sun's shadows from
-/// what it sees, with a shadow map of the quality level's size (none at the
-/// lowest). Scenery materials (water, facades, roads) cast shadows with the
-/// rest but draw with their own shaders, before the opaque batches; light
-/// shafts and flares are added last. Mirror surfaces draw with their
-/// reflection (MirrorPass); the main camera's effects and anti-aliasing go
-/// through PostProcess; a perspective camera draws only what lies within the
-/// quality level's draw distance. Needs the GL context current whenever the
-/// engine renders; it stops drawing when destroyed.
+/// horizon (what lies wholly past the fog's end is not drawn). The camera that
+/// draws to the screen gets the sun's shadows from what it sees, with a shadow
+/// map of the quality level's size (none at the lowest). Scenery materials
+/// (water, facades, roads) cast shadows with the rest but draw with their own
+/// shaders, before the opaque batches; light shafts and flares are added last.
+/// Mirror surfaces draw with their reflection (MirrorPass); the main camera's
+/// effects and anti-aliasing go through PostProcess; a perspective camera draws
+/// only what lies within the quality level's draw distance. Needs the GL
+/// context current whenever the engine renders; it stops drawing when
+/// destroyed.
 class SceneRenderer {
  public:
   static constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1.0f};

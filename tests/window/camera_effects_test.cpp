@@ -204,6 +204,29 @@ TEST_F(CameraEffectsTest, TheQualityLevelSetsTheDrawDistanceAndTheEdgeSmoothing)
   EXPECT_TRUE(Effects().usedSmoothing());
 }
 
+// A sky camera's fog swallows the town's far end: a dark box standing well
+// above the horizon past the fog's end leaves the sky as it was, even where
+// the quality level would see that far; nearer, the fog only tints it.
+TEST_F(CameraEffectsTest, NothingIsDrawnWhereTheSkysFogHasSwallowedIt) {
+  camera->SetClearFlags(engine::CameraClearFlags::Skybox);
+  Quality().SetQualityLevel(kHigh);
+  const engine::Camera& eye = *camera;
+  const Vector3 far{0, 250, 600};
+  const Vector3 within{0, 20, 200};
+  const Vector3 farOnScreen = eye.WorldToScreenPoint(far + Vector3{0, 0, -5});
+  const Vector3 withinOnScreen = eye.WorldToScreenPoint(within + Vector3{0, 0, -5});
+  const engine::Picture sky = Shot();
+  AddBox(far, {80, 80, 10}, Color::black());
+  AddBox(within, {30, 30, 10}, Color::black());
+  const engine::Picture town = Shot();
+  const Vector2 farPixel{farOnScreen.x, farOnScreen.y};
+  const Vector2 withinPixel{withinOnScreen.x, withinOnScreen.y};
+  EXPECT_LT(ColorDistance(AtScreenPoint(town, farPixel), AtScreenPoint(sky, farPixel)), 0.01f)
+      << "a box past the fog's end paints the horizon's colour over the sky";
+  EXPECT_GT(ColorDistance(AtScreenPoint(town, withinPixel), AtScreenPoint(sky, withinPixel)), 0.05f)
+      << "the box within the fog's reach is missing";
+}
+
 // A slanted edge between two flat colours (a tilted red square on blue,
 // unlit): at High its stair steps show pixels between the two colours, and
 // only along the edge; at Low and Medium every pixel is one colour or the other.
