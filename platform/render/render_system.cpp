@@ -105,6 +105,19 @@ std::vector<Camera*> RenderSystem::cameras() const {
   return enabled;
 }
 
+std::vector<MeshRenderer*> RenderSystem::ActiveRenderers(int cullingMask) const {
+  std::vector<MeshRenderer*> active;
+  active.reserve(renderers_.size());
+  for (const Ref<MeshRenderer>& entry : renderers_) {
+    MeshRenderer* renderer = entry.get();
+    if (renderer && renderer->isActiveAndEnabled() &&
+        InMask(cullingMask, renderer->gameObject().layer())) {
+      active.push_back(renderer);
+    }
+  }
+  return active;
+}
+
 int RenderSystem::screenWidth() const { return Screen::width(); }
 int RenderSystem::screenHeight() const { return Screen::height(); }
 

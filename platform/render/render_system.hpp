@@ -39,6 +39,10 @@ class RenderSystem : public EngineSystem {
   /// Enabled cameras in render order.
   [[nodiscard]] std::vector<Camera*> cameras() const;
 
+  /// Every renderer active and enabled on a layer in `cullingMask`, seen or
+  /// not, in the order they were enabled: what may cast a shadow into a view.
+  [[nodiscard]] std::vector<MeshRenderer*> ActiveRenderers(int cullingMask) const;
+
   /// The screen's size in pixels (cameras without a target texture draw to
   /// it): the one resolution of Screen, so cameras and canvases agree.
   [[nodiscard]] int screenWidth() const;

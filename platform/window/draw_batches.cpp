@@ -53,6 +53,13 @@ DrawBatch MakeBatch(Entry& entry, bool transparent) {
 
 }  // namespace
 
+bool CastsShadow(const MeshRenderer& renderer) {
+  const std::shared_ptr<Material>& material = renderer.sharedMaterial();
+  const Vector3& extents = renderer.bounds().extents;
+  const bool flat = extents.y < kFlatShare * std::max(extents.x, extents.z);
+  return (!material || material->color().a >= kOpaqueAlpha) && !flat;
+}
+
 bool DrawsCoarse(MeshKind kind, const Matrix4x4& localToWorld, float distance) {
   if (!HasCoarseDetail(kind)) return false;
   // The round section lies across the local y axis; a sphere's is its widest.
@@ -71,13 +78,12 @@ std::vector<DrawBatch> BuildDrawBatches(const std::vector<MeshRenderer*>& render
     const Matrix4x4 model = renderer->transform().localToWorldMatrix();
     const Bounds& bounds = renderer->bounds();
     const Color color = material ? material->color() : Color::white();
-    const bool flat = bounds.extents.y < kFlatShare * std::max(bounds.extents.x, bounds.extents.z);
     const float distance = glm::distance(eye, bounds.center);
     Entry entry{
         renderer->mesh(),
         material ? material->mainTexture() : TextureBinding{},
         glm::determinant(glm::mat3{model}) < 0.0f,
-        color.a >= kOpaqueAlpha && !flat,
+        CastsShadow(*renderer),
         DrawsCoarse(renderer->mesh(), model, distance),
         {model, color, material ? material->GetColor(Material::kEmissionColor) : Color::black()},
         distance,

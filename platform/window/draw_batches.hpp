@@ -39,6 +39,10 @@ struct DrawBatch {
   std::vector<MeshInstance> instances;
 };
 
+/// Whether `renderer` goes into the sun's shadow map: opaque and not flat, as
+/// DrawBatch::castsShadow says.
+[[nodiscard]] bool CastsShadow(const MeshRenderer& renderer);
+
 /// Whether a round mesh of `kind` placed by `localToWorld` is small enough
 /// at `distance` from the eye for its coarse facets: its round section's
 /// radius under kCoarseShare of the distance (at a 60 degree view 720 pixels

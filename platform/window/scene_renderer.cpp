@@ -121,6 +121,10 @@ constexpr float kShadowStrength = 0.85f;
 // its middle lies this share of it ahead of the eye.
 constexpr float kShadowHalfExtent = 45.0f;
 constexpr float kShadowLead = 0.6f;
+// The square's middle moves in steps of this many metres.
+constexpr float kShadowStep = kShadowHalfExtent / 4.0f;
+// All of the shadow map.
+constexpr MapArea kWholeMap{{-1.0f, -1.0f}, {1.0f, 1.0f}};
 // Distance fog of a camera clearing to the sky: from its start it grows
 // until the town's far edge melts into the horizon.
 constexpr float kFogStart = 70.0f;
@@ -139,13 +143,6 @@ void CopyColor(const Color& color, float (&to)[4]) {
 
 /// Where a perspective view into the sky has faded wholly into its horizon.
 float FogEnd(const Camera& camera) { return std::min(kFogEnd, camera.farClipPlane()); }
-
-/// The radius of a sphere round a mesh's box, per unit of its scaled axes'
-/// combined length (the square root of their squared lengths' sum).
-float MeshReach(MeshKind kind) {
-  const Vector3 extents = LocalBounds(kind).extents;
-  return std::max({extents.x, extents.y, extents.z});
-}
 
 }  // namespace
 
@@ -167,7 +164,7 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
     : engine_(engine),
       textures_(textures),
       instances_(gl::MakeBuffer()),
-      casters_(gl::MakeBuffer()),
+      casterBuffer_(gl::MakeBuffer()),
       scenery_(engine),
       glows_(engine) {
   for (const bool shadowed : {false, true}) {
@@ -240,7 +237,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
   UploadInstances(batches);
   const Light* sun = Sun();
   // Only the view on the screen gets shadows; mirrors and maps draw without.
-  const bool shadowed = sun && !camera.targetTexture() && DrawShadows(camera, *sun, batches);
+  const bool shadowed = sun && !camera.targetTexture() && DrawShadows(camera, *sun);
   // Scenery surfaces cast shadows with the rest but draw with their own shaders.
   const std::vector<MeshRenderer*> standard = scenery_.Take(renderers);
   std::vector<engine::DrawBatch> standardBatches;
@@ -331,56 +328,63 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun,
-                                const std::vector<engine::DrawBatch>& batches) {
+bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun) {
   shadowMap_.SetSize(ShadowResolution(engine_.FindSystem<QualityState>()));
   if (!shadowMap_.enabled()) return false;
-  // The square of shadows lies ahead of the eye, where the view meets the ground.
+  // The square of shadows lies ahead of the eye, where the view meets the
+  // ground, in steps of a share of its size, so that the still casters' map
+  // holds while the eye moves within one.
   const Vector3 eye = camera.transform().position();
   Vector3 ahead = camera.transform().forward();
   ahead.y = 0.0f;
   const float flat = glm::length(ahead);
   Vector3 focus{eye.x, 0.0f, eye.z};
   if (flat > 1e-3f) focus += ahead / flat * (kShadowHalfExtent * kShadowLead);
+  focus = glm::round(focus / kShadowStep) * kShadowStep;
   sunViewProjection_ =
       SunViewProjection(sun.transform().forward(), focus, kShadowHalfExtent, shadowMap_.size());
 
-  // Only casters that reach the map's square: the view holds far more.
-  casterData_.clear();
-  struct Run {
-    MeshKind mesh;
-    bool coarse;
-    std::size_t first;
-    std::size_t count;
-  };
-  std::vector<Run> runs;
-  for (const engine::DrawBatch& batch : batches) {
-    if (!batch.castsShadow) continue;
-    const float reach = MeshReach(batch.mesh);
-    Run run{batch.mesh, batch.coarse, casterData_.size(), 0};
-    for (const MeshInstance& instance : batch.instances) {
-      const Matrix4x4& m = instance.localToWorld;
-      const float radius = reach * std::sqrt(glm::dot(Vector3{m[0]}, Vector3{m[0]}) +
-                                             glm::dot(Vector3{m[1]}, Vector3{m[1]}) +
-                                             glm::dot(Vector3{m[2]}, Vector3{m[2]}));
-      const Vector4 at = sunViewProjection_ * m[3];
-      const float margin = 1.0f + radius / kShadowHalfExtent;
-      if (std::abs(at.x) > margin || std::abs(at.y) > margin) continue;
-      InstanceVertex& vertex = casterData_.emplace_back();
-      std::copy_n(glm::value_ptr(m), 16, vertex.model);
-      ++run.count;
-    }
-    if (run.count > 0) runs.push_back(run);
+  // Casters out of the view cast into it too: all of the scene's, not the camera's.
+  std::vector<MeshRenderer*> renderers =
+      engine_.System<RenderSystem>().ActiveRenderers(camera.cullingMask());
+  // Mirrors show their reflection and cast nothing.
+  static_cast<void>(MirrorPass::TakeMirrors(renderers));
+  casters_.Gather(renderers, sunViewProjection_);
+  const bool redraw = !shadowMap_.Keeps(casters_.stillKey());
+  if (redraw) {
+    shadowMap_.BeginStill(sunViewProjection_, casters_.stillKey());
+    DrawCasters(casters_.still());
   }
-  glBindBuffer(GL_ARRAY_BUFFER, casters_.get());
+  shadowMap_.BeginMoving(sunViewProjection_, redraw ? kWholeMap : lastMovingArea_);
+  DrawCasters(casters_.moving());
+  shadowMap_.EndCasters();
+  lastMovingArea_ = casters_.movingArea();
+  return true;
+}
+
+void SceneRenderer::DrawCasters(const std::vector<ShadowCaster>& casters) {
+  if (casters.empty()) return;
+  // One draw a mesh kind, at its fine facets: the still ones are drawn seldom.
+  std::array<std::vector<const ShadowCaster*>, kMeshKindCount> byKind;
+  for (const ShadowCaster& caster : casters) {
+    byKind[static_cast<std::size_t>(caster.mesh)].push_back(&caster);
+  }
+  casterData_.clear();
+  for (const auto& kind : byKind) {
+    for (const ShadowCaster* caster : kind) {
+      std::copy_n(glm::value_ptr(caster->localToWorld), 16, casterData_.emplace_back().model);
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, casterBuffer_.get());
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(casterData_.size() * sizeof(InstanceVertex)),
                casterData_.data(), GL_STREAM_DRAW);
-
-  shadowMap_.BeginCasters(sunViewProjection_);
-  for (const Run& run : runs) DrawInstances(run.mesh, run.coarse, casters_, run.first, run.count);
-  shadowMap_.EndCasters();
-  return true;
+  std::size_t first = 0;
+  for (std::size_t kind = 0; kind < byKind.size(); ++kind) {
+    if (byKind[kind].empty()) continue;
+    DrawInstances(static_cast<MeshKind>(kind), false, casterBuffer_, first, byKind[kind].size());
+    first += byKind[kind].size();
+  }
 }
 
 void SceneRenderer::SetShadowUniforms(const Uniforms& uniforms) const {

@@ -13,6 +13,7 @@
 #include "platform/window/mirror_pass.hpp"
 #include "platform/window/post_process.hpp"
 #include "platform/window/scenery_surfaces.hpp"
+#include "platform/window/shadow_casters.hpp"
 #include "platform/window/shadow_map.hpp"
 #include "platform/window/simple_mesh.hpp"
 #include "platform/window/sky_gradient.hpp"
@@ -32,8 +33,9 @@ class MeshRenderer;
 /// gradient made from the material colour of a Skybox on its object (else
 /// `kDefaultSky`) and, seen in perspective, fades distant things into its
 /// horizon (what lies wholly past the fog's end is not drawn). The camera that
-/// draws to the screen gets the sun's shadows from what it sees, with a shadow
-/// map of the quality level's size (none at the lowest). Scenery materials
+/// draws to the screen gets the sun's shadows from every caster round what it
+/// sees, seen or not, with a shadow map of the quality level's size (none at
+/// the lowest). Scenery materials
 /// (water, facades, roads) cast shadows with the rest but draw with their own
 /// shaders, before the opaque batches; light shafts and flares are added last.
 /// Mirror surfaces draw with their reflection (MirrorPass); the main camera's
@@ -82,9 +84,10 @@ class SceneRenderer {
   };
 
   void Draw(Camera& camera, const std::vector<MeshRenderer*>& seen);
-  /// Fills the shadow map from the opaque batches; false when there is none.
-  bool DrawShadows(const Camera& camera, const Light& sun,
-                   const std::vector<engine::DrawBatch>& batches);
+  /// Brings the shadow map up to this frame's casters; false when there is none.
+  bool DrawShadows(const Camera& camera, const Light& sun);
+  /// Draws `casters` into the shadow map's bound picture.
+  void DrawCasters(const std::vector<ShadowCaster>& casters);
   /// Clears as the camera asks; true when it cleared to the sky.
   bool Clear(Camera& camera);
   /// The mesh program's variant with or without shadows and a picture.
@@ -111,8 +114,11 @@ class SceneRenderer {
   bool built_ = false;
   gl::Buffer instances_;
   std::vector<InstanceVertex> instanceData_;
-  gl::Buffer casters_;
+  gl::Buffer casterBuffer_;
   std::vector<InstanceVertex> casterData_;
+  ShadowCasters casters_;
+  /// Where the moving casters were drawn into the shadow map last frame.
+  MapArea lastMovingArea_;
   /// Each kind at its fine and, for the round kinds, its coarse facets.
   std::array<std::array<SimpleMesh, 2>, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -57,7 +58,11 @@ Matrix4x4 SunViewProjection(const Vector3& sunDirection, const Vector3& focus, f
   return projection * view;
 }
 
-ShadowMap::ShadowMap() : framebuffer_(gl::MakeFramebuffer()), depth_(gl::MakeTexture()) {
+ShadowMap::ShadowMap()
+    : framebuffer_(gl::MakeFramebuffer()),
+      depth_(gl::MakeTexture()),
+      keptFramebuffer_(gl::MakeFramebuffer()),
+      kept_(gl::MakeTexture()) {
   std::string error;
   program_ = gl::BuildProgram(kVertexShader, kFragmentShader, error);
   if (!program_) {
@@ -76,36 +81,39 @@ void ShadowMap::SetSize(int size) {
 void ShadowMap::Allocate(int side) {
   if (side == allocated_) return;
   allocated_ = side;
-  glBindTexture(GL_TEXTURE_2D, depth_.get());
-  // 16 bits step 2.4 mm over the sun's depth, finer than the polygon offset,
-  // and the half-size map costs a software renderer less to fill and read.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_SHORT, nullptr);
-  // Compared in the sampler: linear filtering then blends four texels' results.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-  const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  keptKey_.reset();
+  for (const auto& [texture, framebuffer] :
+       {std::pair{&depth_, &framebuffer_}, std::pair{&kept_, &keptFramebuffer_}}) {
+    glBindTexture(GL_TEXTURE_2D, texture->get());
+    // 16 bits step 2.4 mm over the sun's depth, finer than the polygon offset,
+    // and the half-size map costs a software renderer less to fill and read.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    // Compared in the sampler: linear filtering then blends four texels' results.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.get(), 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  glClearDepth(1.0);
-  glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer->get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture->get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ShadowMap::BeginCasters(const Matrix4x4& sunViewProjection) {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
+void ShadowMap::BindCasters(const gl::Framebuffer& target, const Matrix4x4& sunViewProjection) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.get());
   glViewport(0, 0, allocated_, allocated_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Both faces cast: thin paint and open quads have only one side.
@@ -114,6 +122,38 @@ void ShadowMap::BeginCasters(const Matrix4x4& sunViewProjection) {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(program_.get());
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+}
+
+void ShadowMap::BeginStill(const Matrix4x4& sunViewProjection, std::uint64_t stillKey) {
+  BindCasters(keptFramebuffer_, sunViewProjection);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  keptKey_ = stillKey;
+}
+
+void ShadowMap::CopyKept(const MapArea& area) {
+  if (area.empty()) return;
+  const float side = static_cast<float>(allocated_);
+  // Whole texels round the area, one more each way for its edges' rasterisation.
+  const auto texel = [side](float at, float outwards) {
+    const float texels = (at * 0.5f + 0.5f) * side;
+    const float whole = outwards < 0.0f ? std::floor(texels) - 1.0f : std::ceil(texels) + 1.0f;
+    return static_cast<GLint>(std::clamp(whole, 0.0f, side));
+  };
+  const GLint left = texel(area.min.x, -1.0f);
+  const GLint bottom = texel(area.min.y, -1.0f);
+  const GLint right = texel(area.max.x, 1.0f);
+  const GLint top = texel(area.max.y, 1.0f);
+  if (left >= right || bottom >= top) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_.get());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.get());
+  glBlitFramebuffer(left, bottom, right, top, left, bottom, right, top, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+}
+
+void ShadowMap::BeginMoving(const Matrix4x4& sunViewProjection, const MapArea& stale) {
+  glDepthMask(GL_TRUE);
+  CopyKept(stale);
+  BindCasters(framebuffer_, sunViewProjection);
 }
 
 void ShadowMap::EndCasters() {

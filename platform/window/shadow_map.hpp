@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/math.hpp"
 #include "platform/window/gl_resources.hpp"
+#include "platform/window/shadow_casters.hpp"
 
 namespace engine {
 
@@ -22,9 +26,12 @@ class QualityState;
 
 /// The sun's depth picture: what the sun sees of the shadow casters, which
 /// the scene's shader compares against to darken the places it cannot reach.
-/// A map of size 0 still has a 1 x 1 texture at the far depth (nothing shaded),
-/// so the scene's shader always samples a valid picture. Needs the GL context
-/// current.
+/// It keeps a second picture of the casters that keep still, drawn only when
+/// they or the sun's view change; each frame the sampled map takes the kept
+/// one back where the last frame's moving casters were, and the moving ones
+/// are drawn over it. A map of size 0 still has a 1 x 1 texture at the far
+/// depth (nothing shaded), so the scene's shader always samples a valid
+/// picture. Needs the GL context current.
 class ShadowMap {
  public:
   ShadowMap();
@@ -34,21 +41,34 @@ class ShadowMap {
   [[nodiscard]] int size() const { return size_; }
   [[nodiscard]] bool enabled() const { return size_ > 0 && program_; }
 
-  /// Binds the map's framebuffer cleared to the far depth and the casters'
-  /// program with `sunViewProjection`; the caller then draws the casters.
-  void BeginCasters(const Matrix4x4& sunViewProjection);
-  /// Restores what BeginCasters changed besides the framebuffer and program.
+  /// Whether the kept picture holds the still casters of `stillKey`
+  /// (ShadowCasters::stillKey); a new size forgets it.
+  [[nodiscard]] bool Keeps(std::uint64_t stillKey) const { return keptKey_ == stillKey; }
+  /// Binds the kept picture cleared to the far depth and the casters'
+  /// program with `sunViewProjection`; the caller then draws the still
+  /// casters, which the picture keeps for `stillKey`.
+  void BeginStill(const Matrix4x4& sunViewProjection, std::uint64_t stillKey);
+  /// Copies the kept picture into the sampled map over `stale` (all of it
+  /// after BeginStill), then binds the sampled map and the casters' program
+  /// with `sunViewProjection`; the caller then draws the moving casters.
+  void BeginMoving(const Matrix4x4& sunViewProjection, const MapArea& stale);
+  /// Restores what the Begin calls changed besides the framebuffer and program.
   void EndCasters();
 
   [[nodiscard]] GLuint depthTexture() const { return depth_.get(); }
 
  private:
   void Allocate(int side);
+  void BindCasters(const gl::Framebuffer& target, const Matrix4x4& sunViewProjection);
+  void CopyKept(const MapArea& area);
 
   gl::Program program_;
   GLint viewProjection_ = -1;
   gl::Framebuffer framebuffer_;
   gl::Texture depth_;
+  gl::Framebuffer keptFramebuffer_;
+  gl::Texture kept_;
+  std::optional<std::uint64_t> keptKey_;
   int size_ = 0;
   int allocated_ = 0;
 };
