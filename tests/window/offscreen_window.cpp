@@ -53,6 +53,10 @@ void OffscreenWindow::Click(engine::Vector2 screenPoint, bool hold) const {
   SDL_PushEvent(&event);
 }
 
+float Luminance(const engine::Color& color) {
+  return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+}
+
 float ColorDistance(const engine::Color& a, const engine::Color& b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }

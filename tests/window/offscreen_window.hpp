@@ -48,6 +48,9 @@ class OffscreenWindow {
   bool drawn_ = false;
 };
 
+/// A colour's brightness as the eye weighs its channels.
+[[nodiscard]] float Luminance(const engine::Color& color);
+
 /// The largest difference of the red, green and blue channels.
 [[nodiscard]] float ColorDistance(const engine::Color& a, const engine::Color& b);
 

@@ -16,8 +16,6 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-
 /// A grey ground seen from 40 m straight above at the highest quality, under
 /// a sun shining down at 45 degrees towards +x: a pillar's shadow falls on
 /// the ground on its +x side.

@@ -26,8 +26,6 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-
 /// Day_Scene in a window with its interface hidden, so that the pictures show
 /// the town and the bus only. Set BUSDRIVE_SCREENSHOTS to a folder to keep them.
 class TownLookTest : public ::testing::Test {
