@@ -18,6 +18,7 @@
 #include "platform/window/gpu_textures.hpp"
 #include "platform/window/mesh_geometry.hpp"
 #include "platform/window/sky_gradient.hpp"
+#include "platform/window/surface_light_glsl.hpp"
 
 namespace engine {
 namespace {
@@ -33,8 +34,6 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProjection;
-uniform mat4 uSunViewProjection;
-uniform float uShadowOffset;
 uniform vec3 uLightDirection;
 out vec3 vWorld;
 out float vDiffuse;
@@ -48,11 +47,7 @@ out vec2 vUv;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
-  // Cofactors turn normals as the inverse transpose does, and stay finite
-  // for a scale of zero; the determinant's sign keeps mirrored ones outward.
-  mat3 m = mat3(aModel);
-  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vec3 normal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vec3 normal = WorldNormal(aModel, aNormal);
   vec3 outward = normal * inversesqrt(max(dot(normal, normal), 1e-12));
   vDiffuse = max(dot(outward, -uLightDirection), 0.0);
 #if TEXTURED
@@ -63,10 +58,7 @@ void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
 #if SHADOWS
-  // Where the sun's shadow map sees this corner, moved a little along the
-  // normal so that a surface does not shade itself.
-  vec4 sun = uSunViewProjection * vec4(world.xyz + outward * uShadowOffset, 1.0);
-  vSun = sun.xyz / sun.w * 0.5 + 0.5;
+  vSun = SunMapPlace(world.xyz, outward);
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -174,7 +166,8 @@ SceneRenderer::SceneRenderer(Engine& engine, GpuTextures& textures)
                                (shadowed ? "1" : "0") + "\n#define TEXTURED " +
                                (textured ? "1" : "0") + "\n";
       std::string error;
-      variant.program = gl::BuildProgram(head + kVertexShader, head + kFragmentShader, error);
+      variant.program =
+          gl::BuildProgram(head + kSurfaceLightGlsl + kVertexShader, head + kFragmentShader, error);
       if (!variant.program) {
         Debug::LogError("SceneRenderer: the mesh shader does not build: " + error);
         return;

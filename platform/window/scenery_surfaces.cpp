@@ -11,6 +11,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/scenery_shaders.hpp"
+#include "platform/window/surface_light_glsl.hpp"
 
 namespace engine {
 namespace {
@@ -27,8 +28,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec3 uScale;
 uniform vec3 uLightDirection;
-uniform mat4 uSunViewProjection;
-uniform float uShadowOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
@@ -39,15 +38,11 @@ out vec3 vSun;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  mat3 m = mat3(uModel);
-  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = cofactors * aNormal * sign(dot(m[0], cross(m[1], m[2])));
+  vNormal = WorldNormal(uModel, aNormal);
   vec3 outward = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
   vDiffuse = max(dot(outward, -uLightDirection), 0.0);
 #if SHADOWS
-  // Moved a little along the normal so that a surface does not shade itself.
-  vec4 sun = uSunViewProjection * vec4(world.xyz + outward * uShadowOffset, 1.0);
-  vSun = sun.xyz / sun.w * 0.5 + 0.5;
+  vSun = SunMapPlace(world.xyz, outward);
 #endif
   vWorld = world.xyz;
   vLocal = aPosition * uScale;
@@ -291,8 +286,8 @@ void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* n
     Shader& shader = shaders_[shadowed ? 1 : 0][kind];
     const std::string head =
         std::string("#version 330 core\n#define SHADOWS ") + (shadowed ? "1" : "0") + "\n";
-    shader.program =
-        gl::BuildProgram(head + kVertexShader, head + kFragmentHead + fragmentSource, error);
+    shader.program = gl::BuildProgram(head + kSurfaceLightGlsl + kVertexShader,
+                                      head + kFragmentHead + fragmentSource, error);
     if (!shader.program) {
       Debug::LogError(std::string("ScenerySurfaces: the ") + name +
                       " shader does not build: " + error);
