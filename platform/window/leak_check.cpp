@@ -17,6 +17,18 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libdbus-1.so\n";
 }
 
+extern "C" const char* __asan_default_options();  // NOLINT(bugprone-reserved-identifier)
+
+extern "C" const char* __asan_default_options() {
+  // This compiler's sanitizer runtime takes some thread-local blocks that
+  // the GL driver allocates at run time for an old C library's, and the leak
+  // check's tracer then crashes at exit after every test has passed (always
+  // for one layout of memory, so not a flake to retry). Without the
+  // interception the check only loses sight of pointers held in such blocks:
+  // the driver's, whose leaks it does not report anyway.
+  return "intercept_tls_get_addr=0";
+}
+
 namespace engine {
 
 void KeepGlDriverForLeakCheck() {
