@@ -115,8 +115,6 @@ constexpr float kShadowHalfExtent = 45.0f;
 constexpr float kShadowLead = 0.6f;
 // The square's middle moves in steps of this many metres.
 constexpr float kShadowStep = kShadowHalfExtent / 4.0f;
-// All of the shadow map.
-constexpr MapArea kWholeMap{{-1.0f, -1.0f}, {1.0f, 1.0f}};
 // Distance fog of a camera clearing to the sky: from its start it grows
 // until the town's far edge melts into the horizon.
 constexpr float kFogStart = 70.0f;
@@ -343,40 +341,39 @@ bool SceneRenderer::DrawShadows(const Camera& camera, const Light& sun) {
   // Mirrors show their reflection and cast nothing.
   static_cast<void>(MirrorPass::TakeMirrors(renderers));
   casters_.Gather(renderers, sunViewProjection_);
-  const bool redraw = !shadowMap_.Keeps(casters_.stillKey());
-  if (redraw) {
+  if (!shadowMap_.Keeps(casters_.stillKey())) {
     shadowMap_.BeginStill(sunViewProjection_, casters_.stillKey());
     DrawCasters(casters_.still());
   }
-  shadowMap_.BeginMoving(sunViewProjection_, redraw ? kWholeMap : lastMovingArea_);
+  shadowMap_.BeginMoving(sunViewProjection_, casters_.movingArea());
   DrawCasters(casters_.moving());
   shadowMap_.EndCasters();
-  lastMovingArea_ = casters_.movingArea();
   return true;
 }
 
 void SceneRenderer::DrawCasters(const std::vector<ShadowCaster>& casters) {
   if (casters.empty()) return;
-  // One draw a mesh kind, at its fine facets: the still ones are drawn seldom.
-  std::array<std::vector<const ShadowCaster*>, kMeshKindCount> byKind;
-  for (const ShadowCaster& caster : casters) {
-    byKind[static_cast<std::size_t>(caster.mesh)].push_back(&caster);
+  // One draw a mesh kind, at its fine facets (the still ones are drawn
+  // seldom): the instances go in grouped by kind.
+  std::array<std::size_t, kMeshKindCount> counts{};
+  for (const ShadowCaster& caster : casters) ++counts[static_cast<std::size_t>(caster.mesh)];
+  std::array<std::size_t, kMeshKindCount> firsts{};
+  for (std::size_t kind = 1; kind < kMeshKindCount; ++kind) {
+    firsts[kind] = firsts[kind - 1] + counts[kind - 1];
   }
-  casterData_.clear();
-  for (const auto& kind : byKind) {
-    for (const ShadowCaster* caster : kind) {
-      std::copy_n(glm::value_ptr(caster->localToWorld), 16, casterData_.emplace_back().model);
-    }
+  casterData_.resize(casters.size());
+  std::array<std::size_t, kMeshKindCount> next = firsts;
+  for (const ShadowCaster& caster : casters) {
+    const std::size_t at = next[static_cast<std::size_t>(caster.mesh)]++;
+    std::copy_n(glm::value_ptr(caster.localToWorld), 16, casterData_[at].model);
   }
   glBindBuffer(GL_ARRAY_BUFFER, casterBuffer_.get());
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(casterData_.size() * sizeof(InstanceVertex)),
                casterData_.data(), GL_STREAM_DRAW);
-  std::size_t first = 0;
-  for (std::size_t kind = 0; kind < byKind.size(); ++kind) {
-    if (byKind[kind].empty()) continue;
-    DrawInstances(static_cast<MeshKind>(kind), false, casterBuffer_, first, byKind[kind].size());
-    first += byKind[kind].size();
+  for (std::size_t kind = 0; kind < kMeshKindCount; ++kind) {
+    if (counts[kind] == 0) continue;
+    DrawInstances(static_cast<MeshKind>(kind), false, casterBuffer_, firsts[kind], counts[kind]);
   }
 }
 

@@ -35,14 +35,13 @@ class MeshRenderer;
 /// horizon (what lies wholly past the fog's end is not drawn). The camera that
 /// draws to the screen gets the sun's shadows from every caster round what it
 /// sees, seen or not, with a shadow map of the quality level's size (none at
-/// the lowest). Scenery materials
-/// (water, facades, roads) cast shadows with the rest but draw with their own
-/// shaders, before the opaque batches; light shafts and flares are added last.
-/// Mirror surfaces draw with their reflection (MirrorPass); the main camera's
-/// effects and anti-aliasing go through PostProcess; a perspective camera draws
-/// only what lies within the quality level's draw distance. Needs the GL
-/// context current whenever the engine renders; it stops drawing when
-/// destroyed.
+/// the lowest). Scenery materials (water, facades, roads) cast shadows with the
+/// rest but draw with their own shaders, before the opaque batches; light
+/// shafts and flares are added last. Mirror surfaces draw with their reflection
+/// (MirrorPass); the main camera's effects and anti-aliasing go through
+/// PostProcess; a perspective camera draws only what lies within the quality
+/// level's draw distance. Needs the GL context current whenever the engine
+/// renders; it stops drawing when destroyed.
 class SceneRenderer {
  public:
   static constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1.0f};
@@ -117,8 +116,6 @@ class SceneRenderer {
   gl::Buffer casterBuffer_;
   std::vector<InstanceVertex> casterData_;
   ShadowCasters casters_;
-  /// Where the moving casters were drawn into the shadow map last frame.
-  MapArea lastMovingArea_;
   /// Each kind at its fine and, for the round kinds, its coarse facets.
   std::array<std::array<SimpleMesh, 2>, kMeshKindCount> meshes_;
   ShadowMap shadowMap_;

@@ -128,6 +128,7 @@ void ShadowMap::BeginStill(const Matrix4x4& sunViewProjection, std::uint64_t sti
   BindCasters(keptFramebuffer_, sunViewProjection);
   glClear(GL_DEPTH_BUFFER_BIT);
   keptKey_ = stillKey;
+  stale_ = {{-1.0f, -1.0f}, {1.0f, 1.0f}};
 }
 
 void ShadowMap::CopyKept(const MapArea& area) {
@@ -150,9 +151,10 @@ void ShadowMap::CopyKept(const MapArea& area) {
                     GL_NEAREST);
 }
 
-void ShadowMap::BeginMoving(const Matrix4x4& sunViewProjection, const MapArea& stale) {
+void ShadowMap::BeginMoving(const Matrix4x4& sunViewProjection, const MapArea& moving) {
   glDepthMask(GL_TRUE);
-  CopyKept(stale);
+  CopyKept(stale_);
+  stale_ = moving;
   BindCasters(framebuffer_, sunViewProjection);
 }
 

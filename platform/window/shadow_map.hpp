@@ -48,10 +48,12 @@ class ShadowMap {
   /// program with `sunViewProjection`; the caller then draws the still
   /// casters, which the picture keeps for `stillKey`.
   void BeginStill(const Matrix4x4& sunViewProjection, std::uint64_t stillKey);
-  /// Copies the kept picture into the sampled map over `stale` (all of it
-  /// after BeginStill), then binds the sampled map and the casters' program
-  /// with `sunViewProjection`; the caller then draws the moving casters.
-  void BeginMoving(const Matrix4x4& sunViewProjection, const MapArea& stale);
+  /// Copies the kept picture into the sampled map where they differ (all of
+  /// it after BeginStill, else where the last moving casters were drawn),
+  /// then binds the sampled map and the casters' program with
+  /// `sunViewProjection`; the caller then draws the moving casters, which
+  /// reach `moving` of the map.
+  void BeginMoving(const Matrix4x4& sunViewProjection, const MapArea& moving);
   /// Restores what the Begin calls changed besides the framebuffer and program.
   void EndCasters();
 
@@ -69,6 +71,8 @@ class ShadowMap {
   gl::Framebuffer keptFramebuffer_;
   gl::Texture kept_;
   std::optional<std::uint64_t> keptKey_;
+  /// Where the sampled map may differ from the kept picture.
+  MapArea stale_;
   int size_ = 0;
   int allocated_ = 0;
 };
