@@ -161,6 +161,39 @@ TEST_F(FrontEndTest, MeshesShowTheirFrontAndHideTheirBack) {
   }
 }
 
+// The sky deepens overhead from its colour at the horizon; below the
+// horizon, with nothing drawn, it is the horizon's colour all the way down.
+TEST_F(FrontEndTest, TheSkyIsItsHorizonColourBelowTheHorizonAndDeepensAbove) {
+  const float top = OffscreenWindow::kHeight - 2.0f;
+  const struct {
+    const char* name;
+    Vector3 forward;
+    bool deeperAtTheTop;
+  } cases[] = {
+      {"looking up", {0.0f, 0.34f, 0.94f}, true},
+      {"looking level", {0.0f, 0.0f, 1.0f}, true},
+      {"looking down", {0.0f, -0.8f, 0.6f}, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    engine::Camera& camera = AddCamera({0, 0, 0}, test.forward);
+    camera.SetClearFlags(engine::CameraClearFlags::Skybox);
+    view.Frames();
+    const engine::Picture picture = view.Capture();
+    for (const float x : {2.0f, kMiddle.x, OffscreenWindow::kWidth - 2.0f}) {
+      EXPECT_LT(ColorDistance(AtScreenPoint(picture, {x, 2.0f}), kSky), 0.01f)
+          << "at the bottom, x " << x;
+      const float atTheTop = ColorDistance(AtScreenPoint(picture, {x, top}), kSky);
+      if (test.deeperAtTheTop) {
+        EXPECT_GT(atTheTop, 0.05f) << "at the top, x " << x;
+      } else {
+        EXPECT_LT(atTheTop, 0.01f) << "at the top, x " << x;
+      }
+    }
+    engine::DestroyImmediate(camera.gameObject());
+  }
+}
+
 TEST_F(FrontEndTest, ARawImageShowsWhatACameraRendersIntoItsTexture) {
   auto target = std::make_shared<engine::RenderTexture>(64, 64, 24);
   engine::Camera& mapCamera = AddCamera({100, 0, -5}, {0, 0, 1});
