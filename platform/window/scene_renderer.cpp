@@ -393,7 +393,8 @@ bool SceneRenderer::Clear(Camera& camera) {
       const Skybox* box = camera.GetComponent<Skybox>();
       skyColor_ = box && box->isActiveAndEnabled() && box->material() ? box->material()->color()
                                                                       : kDefaultSky;
-      color = skyColor_;
+      // The sky's gradient paints only above the horizon; below, this shows.
+      color = SkyColorsOf(skyColor_).horizon;
       sky = true;
       mask |= GL_COLOR_BUFFER_BIT;
       break;

@@ -11,6 +11,9 @@ namespace {
 
 // A grid of cells over the screen at the far plane: each corner finds its
 // colour from how high its view ray points, and the cells blend between.
+// A cell wholly at or below the horizon would paint the horizon's colour,
+// which the camera cleared to: it collapses to a point and draws nothing, so
+// a view down onto the town spends no depth tests there.
 constexpr int kRows = 24;
 constexpr int kColumns = 4;
 constexpr const char* kVertexShader = R"(#version 330 core
@@ -22,16 +25,21 @@ uniform vec2 uCells;
 out vec3 vColor;
 // The six corners of a cell's two triangles, in cell units.
 const vec2 kCorners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+vec2 Place(vec2 at) { return at / uCells * 2.0 - 1.0; }
+float Height(vec2 place) {
+  vec4 far = uInverseViewProjection * vec4(place, 1.0, 1.0);
+  return normalize(far.xyz / far.w - uEye).y;
+}
 void main() {
   int cell = gl_VertexID / 6;
-  vec2 at = vec2(float(cell % int(uCells.x)), float(cell / int(uCells.x))) + kCorners[gl_VertexID % 6];
-  vec2 corner = at / uCells * 2.0 - 1.0;
-  vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-  vec3 ray = normalize(far.xyz / far.w - uEye);
+  vec2 origin = vec2(float(cell % int(uCells.x)), float(cell / int(uCells.x)));
+  vec2 corner = Place(origin + kCorners[gl_VertexID % 6]);
+  float highest = max(max(Height(Place(origin)), Height(Place(origin + vec2(1, 0)))),
+                      max(Height(Place(origin + vec2(0, 1))), Height(Place(origin + vec2(1, 1)))));
   // Deepens slowly near the horizon (where the town's fog meets it), faster overhead.
-  float height = clamp(ray.y, 0.0, 1.0);
+  float height = clamp(Height(corner), 0.0, 1.0);
   vColor = mix(uHorizon, uZenith, height * sqrt(height));
-  gl_Position = vec4(corner, 1.0, 1.0);
+  gl_Position = highest > 0.0 ? vec4(corner, 1.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0);
 }
 )";
 

@@ -16,8 +16,9 @@ struct SkyColors {
 
 /// Paints the sky seen through a camera where nothing was drawn yet (the
 /// depth there is still the cleared far one), its colour following how high
-/// the view ray points. Depth is left untouched. Needs the GL context current;
-/// leaves depth testing on and face culling off.
+/// the view ray points. Below the horizon it leaves the picture as it is: the
+/// camera clears to the horizon's colour. Depth is left untouched. Needs the
+/// GL context current; leaves depth testing on and face culling off.
 class SkyGradient {
  public:
   SkyGradient();
