@@ -33,11 +33,14 @@ float Height(vec2 place) {
 void main() {
   int cell = gl_VertexID / 6;
   vec2 origin = vec2(float(cell % int(uCells.x)), float(cell / int(uCells.x)));
-  vec2 corner = Place(origin + kCorners[gl_VertexID % 6]);
-  float highest = max(max(Height(Place(origin)), Height(Place(origin + vec2(1, 0)))),
-                      max(Height(Place(origin + vec2(0, 1))), Height(Place(origin + vec2(1, 1)))));
+  vec2 at = kCorners[gl_VertexID % 6];
+  vec2 corner = Place(origin + at);
+  // The cell's four corners, this vertex's among them.
+  float heights[4];
+  for (int k = 0; k < 4; ++k) heights[k] = Height(Place(origin + vec2(k & 1, k >> 1)));
+  float highest = max(max(heights[0], heights[1]), max(heights[2], heights[3]));
   // Deepens slowly near the horizon (where the town's fog meets it), faster overhead.
-  float height = clamp(Height(corner), 0.0, 1.0);
+  float height = clamp(heights[int(at.x) + 2 * int(at.y)], 0.0, 1.0);
   vColor = mix(uHorizon, uZenith, height * sqrt(height));
   gl_Position = highest > 0.0 ? vec4(corner, 1.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0);
 }
