@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,11 @@
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
 #include "platform/window/game_window.hpp"
+#include "scenes/day_scene.hpp"
+#include "scenes/drift_scene.hpp"
+#include "scenes/garage_scene.hpp"
+#include "scenes/giris_scene.hpp"
+#include "scenes/profile_scene.hpp"
 
 namespace bench_window {
 
@@ -40,6 +47,44 @@ inline void DriveUntilTheClockRuns(busdrive::HeadlessSession& session) {
                controller->timeLimit;
       },
       30.0f);
+}
+
+/// A scene the frame benchmarks measure, by the name their labels show.
+struct SceneStart {
+  const char* name;
+  /// Loads the scene and plays it to the state measured.
+  std::function<void(busdrive::HeadlessSession&)> start;
+};
+
+/// Every scene a player sees in the window, in the order of the benchmarks'
+/// scene argument.
+inline const std::array<SceneStart, 5>& Scenes() {
+  namespace scenes = busdrive::scenes;
+  const auto loadOnly = [](const char* scene) {
+    return [scene](busdrive::HeadlessSession& session) { session.engine().LoadScene(scene); };
+  };
+  static const std::array<SceneStart, 5> all{{
+      {"Profile", loadOnly(scenes::kProfileSceneName)},
+      {"Giris", loadOnly(scenes::kGirisSceneName)},
+      {"Garage", loadOnly(scenes::kGarageSceneName)},
+      {"Day_Scene",
+       [](busdrive::HeadlessSession& session) {
+         // Level 1 under way: the autopilot drives, the clock runs.
+         busdrive::LoadDayScene(session.engine());
+         DriveUntilTheClockRuns(session);
+       }},
+      {"drift", loadOnly(scenes::kDriftSceneName)},
+  }};
+  return all;
+}
+
+inline void RegisterScenes(engine::Engine& engine) {
+  namespace scenes = busdrive::scenes;
+  scenes::RegisterProfileScene(engine);
+  scenes::RegisterGirisScene(engine);
+  scenes::RegisterGarageScene(engine);
+  scenes::RegisterDayScene(engine);
+  scenes::RegisterDriftScene(engine);
 }
 
 }  // namespace bench_window

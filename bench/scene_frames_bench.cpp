@@ -14,25 +14,16 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "bench/bench_window.hpp"
-#include "game/game_controller.hpp"
 #include "platform/app/quality_settings.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/gl.hpp"
-#include "scenes/day_scene.hpp"
-#include "scenes/drift_scene.hpp"
-#include "scenes/garage_scene.hpp"
-#include "scenes/giris_scene.hpp"
-#include "scenes/profile_scene.hpp"
 
 namespace {
 
@@ -80,48 +71,20 @@ void glDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void
 
 namespace {
 
-namespace scenes = busdrive::scenes;
-
 constexpr float kFrameSeconds = 0.02f;
 constexpr int kWarmUpFrames = 20;
 
-struct SceneStart {
-  const char* name;
-  /// Loads the scene and plays it to the state measured.
-  std::function<void(busdrive::HeadlessSession&)> start;
-};
-
-void LoadOnly(busdrive::HeadlessSession& session, const char* scene) {
-  session.engine().LoadScene(scene);
-}
-
-const std::array<SceneStart, 5> kScenes{{
-    {"Profile", [](auto& session) { LoadOnly(session, scenes::kProfileSceneName); }},
-    {"Giris", [](auto& session) { LoadOnly(session, scenes::kGirisSceneName); }},
-    {"Garage", [](auto& session) { LoadOnly(session, scenes::kGarageSceneName); }},
-    {"Day_Scene",
-     [](auto& session) {
-       // Level 1 under way: the autopilot drives, the clock runs.
-       busdrive::LoadDayScene(session.engine());
-       bench_window::DriveUntilTheClockRuns(session);
-     }},
-    {"drift", [](auto& session) { LoadOnly(session, scenes::kDriftSceneName); }},
-}};
-
-/// Argument 0: the scene (an index of kScenes); argument 1: the quality level
+/// Argument 0: the scene (an index of bench_window::Scenes()); argument 1: the quality level
 /// (0 the lowest, 1 the highest there is).
 void BM_SceneFrame(benchmark::State& state) {
-  const SceneStart& scene = kScenes.at(static_cast<std::size_t>(state.range(0)));
+  const bench_window::SceneStart& scene =
+      bench_window::Scenes().at(static_cast<std::size_t>(state.range(0)));
   const bool highest = state.range(1) != 0;
   state.SetLabel(std::string(scene.name) + (highest ? " highest" : " lowest"));
   const engine::QuietConsole quiet;
   busdrive::HeadlessSession session;
   engine::Engine& engine = session.engine();
-  scenes::RegisterProfileScene(engine);
-  scenes::RegisterGirisScene(engine);
-  scenes::RegisterGarageScene(engine);
-  scenes::RegisterDayScene(engine);
-  scenes::RegisterDriftScene(engine);
+  bench_window::RegisterScenes(engine);
   const auto window = bench_window::OpenOffscreenWindow(state);
   if (!window) return;
   engine::FrontEnd frontEnd(engine, *window);
