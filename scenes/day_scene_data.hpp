@@ -259,7 +259,9 @@ struct RoadsData {
 struct SceneryQualityData {
   int flares = 1;
   int lightShafts = 1;
-  int facades = 1;
+  /// The window facades draw faster than the facade pictures they stand in
+  /// for on a software renderer, so they are on at every level.
+  int facades = 0;
   /// The shop window's live reflection: below it the glass shows its tint only.
   int mirror = 1;
 };

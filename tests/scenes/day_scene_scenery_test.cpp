@@ -125,8 +125,9 @@ TEST_F(DaySceneSceneryTest, AtTheLowestQualityTheCostlyEffectsAreOff) {
   engine().Tick(kFrame);
   EXPECT_TRUE(engine().System<engine::LightEffects>().flares().empty());
   for (const auto* facade : engine().FindObjectsOfType<Korvane::Scenery::ParallaxFacade>()) {
-    EXPECT_NE(facade->GetComponent<engine::MeshRenderer>()->sharedMaterial()->shader(),
-              shaders::kParallaxFacade);
+    EXPECT_EQ(facade->GetComponent<engine::MeshRenderer>()->sharedMaterial()->shader(),
+              shaders::kParallaxFacade)
+        << "the window facades draw faster than the facade pictures below them";
   }
   EXPECT_EQ(MaterialOf("Pond").shader(), shaders::kWater) << "cheap water stays";
   const auto* mirror = engine().FindObjectOfType<MirrorReflection>(/*includeInactive=*/true);

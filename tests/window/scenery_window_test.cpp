@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
@@ -15,6 +16,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/scenery_shaders.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/vehicle/car_camera.hpp"
 #include "platform/vehicle/car_controller.hpp"
@@ -172,45 +174,41 @@ TEST_F(SceneryWindowTest, TheSunsFlareShinesInTheSkyAndFadesBehindABuilding) {
   EXPECT_LT(std::max({behind.r, behind.g, behind.b}), 0.5f) << "no flare over the building";
 }
 
-TEST_F(SceneryWindowTest, BuildingsShowParallaxWindowsAboveTheLowestQuality) {
+// The window facades draw faster than the town's facade pictures on a
+// software renderer, so the lowest quality level keeps them too.
+TEST_F(SceneryWindowTest, BuildingsShowParallaxWindowsAtEveryQualityLevel) {
   const auto& building = *engine().Find("Building 1")->GetComponent<engine::MeshRenderer>();
   const engine::Bounds box = building.bounds();
   // From the street to the south, facing the building's south wall.
   const Vector3 wall{box.center.x, box.extents.y, box.min().z};
   LookFrom(wall + Vector3{6.0f, 0.0f, -16.0f}, wall);
-  const engine::Picture picture = Shot("facade");
-  const Color walls = building.sharedMaterial()->color();
-  const PictureBox face = Around(eye->WorldToScreenPoint(wall), 60);
-  int wallPixels = 0;
-  int glassPixels = 0;
-  for (int y = face.top; y < face.bottom; ++y) {
-    for (int x = face.left; x < face.right; ++x) {
-      const Color c = picture.At(x, y);
-      // Lit walls are the paint scaled by the light; glass is darker and bluer.
-      const float light = c.r / walls.r;
-      if (ColorDistance(c, {walls.r * light, walls.g * light, walls.b * light, 1.0f}) < 0.05f &&
-          light > 0.3f) {
-        ++wallPixels;
-      } else if (c.b > c.r + 0.03f && c.r < walls.r * 0.8f) {
-        ++glassPixels;
+  const int highest = static_cast<int>(engine::QualitySettings::State().levels().size()) - 1;
+  for (const auto& [level, name] : {std::pair{highest, "facade"}, {0, "facade-low"}}) {
+    SCOPED_TRACE(level);
+    engine::QualitySettings::SetQualityLevel(level);
+    const engine::Picture picture = Shot(name);
+    EXPECT_EQ(building.sharedMaterial()->shader(), engine::scenery_shaders::kParallaxFacade);
+    const Color walls = building.sharedMaterial()->color();
+    const PictureBox face = Around(eye->WorldToScreenPoint(wall), 60);
+    int wallPixels = 0;
+    int glassPixels = 0;
+    for (int y = face.top; y < face.bottom; ++y) {
+      for (int x = face.left; x < face.right; ++x) {
+        const Color c = picture.At(x, y);
+        // Lit walls are the paint scaled by the light; glass is darker and bluer.
+        const float light = c.r / walls.r;
+        if (ColorDistance(c, {walls.r * light, walls.g * light, walls.b * light, 1.0f}) < 0.05f &&
+            light > 0.3f) {
+          ++wallPixels;
+        } else if (c.b > c.r + 0.03f && c.r < walls.r * 0.8f) {
+          ++glassPixels;
+        }
       }
     }
+    const int total = 120 * 120;
+    EXPECT_GT(wallPixels, total / 4) << "the wall between the windows";
+    EXPECT_GT(glassPixels, total / 10) << "the windows";
   }
-  const int total = 120 * 120;
-  EXPECT_GT(wallPixels, total / 4) << "the wall between the windows";
-  EXPECT_GT(glassPixels, total / 10) << "the windows";
-
-  engine::QualitySettings::SetQualityLevel(0);
-  // The lowest quality draws the town's own flat facade picture instead.
-  const engine::Picture low = Shot("facade-low");
-  EXPECT_EQ(building.sharedMaterial()->shader(), engine::Material::kStandardShader);
-  int changed = 0;
-  for (int y = face.top; y < face.bottom; ++y) {
-    for (int x = face.left; x < face.right; ++x) {
-      changed += ColorDistance(picture.At(x, y), low.At(x, y)) > 0.1f ? 1 : 0;
-    }
-  }
-  EXPECT_GT(changed, total / 10) << "the parallax windows are gone";
 }
 
 TEST_F(SceneryWindowTest, WindowsShowTheRoomBehindThemShiftingWithTheView) {
