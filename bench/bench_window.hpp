@@ -12,6 +12,8 @@
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
+#include "platform/core/debug_log.hpp"
+#include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
 #include "scenes/day_scene.hpp"
 #include "scenes/drift_scene.hpp"
@@ -86,5 +88,37 @@ inline void RegisterScenes(engine::Engine& engine) {
   scenes::RegisterDayScene(engine);
   scenes::RegisterDriftScene(engine);
 }
+
+/// One scene of Scenes() in an unseen window, played to the state measured,
+/// with the console quiet. Check `open()`: without a window the benchmark is
+/// skipped and told why.
+class SceneWindow {
+ public:
+  static constexpr float kFrameSeconds = 0.02f;
+
+  SceneWindow(benchmark::State& state, const SceneStart& scene)
+      : window_(OpenOffscreenWindow(state)) {
+    RegisterScenes(engine());
+    if (!window_) return;
+    frontEnd_ = std::make_unique<engine::FrontEnd>(engine(), *window_);
+    scene.start(session_);
+  }
+
+  [[nodiscard]] bool open() const { return frontEnd_ != nullptr; }
+  engine::Engine& engine() { return session_.engine(); }
+  engine::FrontEnd& frontEnd() { return *frontEnd_; }
+  /// One frame of the game drawn and shown.
+  void Frame() {
+    frontEnd_->PumpEvents();
+    frontEnd_->Frame(kFrameSeconds);
+    window_->Present();
+  }
+
+ private:
+  engine::QuietConsole quiet_;
+  busdrive::HeadlessSession session_;
+  std::unique_ptr<engine::GameWindow> window_;
+  std::unique_ptr<engine::FrontEnd> frontEnd_;
+};
 
 }  // namespace bench_window

@@ -20,12 +20,10 @@
 
 #include "bench/bench_window.hpp"
 #include "platform/app/quality_settings.hpp"
-#include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 
 namespace {
 
-constexpr float kFrameSeconds = 0.02f;
 constexpr int kWarmUpFrames = 20;
 constexpr int kFramesPerHalf = 10;
 constexpr int kSettleFrames = 2;
@@ -56,29 +54,18 @@ void BM_HighestLevelTurnedDown(benchmark::State& state) {
   const auto& scene = bench_window::Scenes().at(static_cast<std::size_t>(state.range(0)));
   const Variant& variant = kVariants.at(static_cast<std::size_t>(state.range(1)));
   state.SetLabel(std::string(scene.name) + ": " + variant.name);
-  const engine::QuietConsole quiet;
-  busdrive::HeadlessSession session;
-  engine::Engine& engine = session.engine();
-  bench_window::RegisterScenes(engine);
-  const auto window = bench_window::OpenOffscreenWindow(state);
-  if (!window) return;
-  engine::FrontEnd frontEnd(engine, *window);
-  scene.start(session);
+  bench_window::SceneWindow view(state, scene);
+  if (!view.open()) return;
 
   // Levels 0 and 1 are the variant's candidates, 2 the highest as it ships.
-  engine::QualityState& quality = engine.System<engine::QualityState>();
+  engine::QualityState& quality = view.engine().System<engine::QualityState>();
   const engine::QualityLevel highest = quality.levels().back();
   std::vector<engine::QualityLevel> levels(3, highest);
   variant.turnDown(levels[static_cast<std::size_t>(variant.level)]);
   quality.SetLevels(std::move(levels));
   constexpr int kBase = 2;
 
-  const auto frame = [&] {
-    frontEnd.PumpEvents();
-    frontEnd.Frame(kFrameSeconds);
-    window->Present();
-  };
-  for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) frame();
+  for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) view.Frame();
 
   using Clock = std::chrono::steady_clock;
   std::array<double, 2> seconds{};  // variant, base
@@ -89,7 +76,7 @@ void BM_HighestLevelTurnedDown(benchmark::State& state) {
     const int half = (index / kFramesPerHalf) % 2;
     if (inHalf == 0) quality.SetQualityLevel(half == 0 ? variant.level : kBase);
     const auto start = Clock::now();
-    frame();
+    view.Frame();
     if (inHalf >= kSettleFrames) {
       seconds[half] += std::chrono::duration<double>(Clock::now() - start).count();
       ++timed[half];

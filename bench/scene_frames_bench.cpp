@@ -17,12 +17,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/headless_session.hpp"
 #include "bench/bench_window.hpp"
 #include "platform/app/quality_settings.hpp"
-#include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
-#include "platform/window/game_window.hpp"
 #include "platform/window/gl.hpp"
 
 namespace {
@@ -71,7 +68,6 @@ void glDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void
 
 namespace {
 
-constexpr float kFrameSeconds = 0.02f;
 constexpr int kWarmUpFrames = 20;
 
 /// Argument 0: the scene (an index of bench_window::Scenes()); argument 1: the quality level
@@ -81,29 +77,17 @@ void BM_SceneFrame(benchmark::State& state) {
       bench_window::Scenes().at(static_cast<std::size_t>(state.range(0)));
   const bool highest = state.range(1) != 0;
   state.SetLabel(std::string(scene.name) + (highest ? " highest" : " lowest"));
-  const engine::QuietConsole quiet;
-  busdrive::HeadlessSession session;
-  engine::Engine& engine = session.engine();
-  bench_window::RegisterScenes(engine);
-  const auto window = bench_window::OpenOffscreenWindow(state);
-  if (!window) return;
-  engine::FrontEnd frontEnd(engine, *window);
-  scene.start(session);
-  engine::QualityState& quality = engine.System<engine::QualityState>();
+  bench_window::SceneWindow view(state, scene);
+  if (!view.open()) return;
+  engine::QualityState& quality = view.engine().System<engine::QualityState>();
   quality.SetQualityLevel(highest ? static_cast<int>(quality.levels().size()) - 1 : 0);
-  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-    frontEnd.PumpEvents();
-    frontEnd.Frame(kFrameSeconds);
-    window->Present();
-  }
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) view.Frame();
   const std::uint64_t drawsBefore = drawCalls;
   std::uint64_t hudDraws = 0;
   const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
-    frontEnd.PumpEvents();
-    frontEnd.Frame(kFrameSeconds);
-    hudDraws += static_cast<std::uint64_t>(frontEnd.uiPainter().drawCalls());
-    window->Present();
+    view.Frame();
+    hudDraws += static_cast<std::uint64_t>(view.frontEnd().uiPainter().drawCalls());
   }
   const auto frames = static_cast<double>(state.iterations());
   const auto sceneDraws = static_cast<double>(drawCalls - drawsBefore) / frames;
@@ -111,7 +95,8 @@ void BM_SceneFrame(benchmark::State& state) {
   state.counters["hud_draws"] = static_cast<double>(hudDraws) / frames;
   state.counters["draws"] = sceneDraws + static_cast<double>(hudDraws) / frames;
   // Whether the picture went through the edge smoothing (1) or not (0).
-  state.counters["smoothing"] = frontEnd.sceneRenderer().postProcess().usedSmoothing() ? 1 : 0;
+  state.counters["smoothing"] =
+      view.frontEnd().sceneRenderer().postProcess().usedSmoothing() ? 1 : 0;
   state.counters["all_threads_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / frames;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
