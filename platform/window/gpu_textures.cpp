@@ -15,21 +15,25 @@ GLint MinifyingFilter(bool blendMipLevels) {
   return blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
 }
 
-void Upload(GLuint texture, int width, int height, const std::uint8_t* pixels, GLint minifying) {
+void Upload(GLuint texture, int width, int height, const std::uint8_t* pixels, GLint minifying,
+            GLint magnifying = GL_LINEAR) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Both sides keep the bottom row first.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnifying);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minifying);
-  if (minifying != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
+  if (minifying != GL_LINEAR && minifying != GL_NEAREST) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 }  // namespace
 
 GpuTextures::GpuTextures() : white_(gl::MakeTexture()) {
   const std::array<std::uint8_t, 4> pixel{255, 255, 255, 255};
-  Upload(white_.get(), 1, 1, pixel.data(), GL_LINEAR);
+  // One texel reads the same filtered or not; unfiltered, the software
+  // renderer reads it once instead of four times for each pixel of a plain
+  // panel, which every UI rectangle without a picture is drawn with.
+  Upload(white_.get(), 1, 1, pixel.data(), GL_NEAREST, GL_NEAREST);
 }
 
 GLuint GpuTextures::Resolve(const TextureBinding& texture) {
