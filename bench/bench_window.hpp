@@ -94,8 +94,6 @@ inline void RegisterScenes(engine::Engine& engine) {
 /// skipped and told why.
 class SceneWindow {
  public:
-  static constexpr float kFrameSeconds = 0.02f;
-
   SceneWindow(benchmark::State& state, const SceneStart& scene)
       : window_(OpenOffscreenWindow(state)) {
     RegisterScenes(engine());
@@ -110,8 +108,14 @@ class SceneWindow {
   /// One frame of the game drawn and shown.
   void Frame() {
     frontEnd_->PumpEvents();
-    frontEnd_->Frame(kFrameSeconds);
+    frontEnd_->Frame(busdrive::HeadlessSession::kFrameSeconds);
     window_->Present();
+  }
+  /// The frames before a measurement: the renderer builds its shaders and
+  /// buffers for what the view shows.
+  void WarmUp() {
+    constexpr int kWarmUpFrames = 20;
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) Frame();
   }
 
  private:

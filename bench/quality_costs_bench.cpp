@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 20;
 constexpr int kFramesPerHalf = 10;
 constexpr int kSettleFrames = 2;
 
@@ -65,7 +64,7 @@ void BM_HighestLevelTurnedDown(benchmark::State& state) {
   quality.SetLevels(std::move(levels));
   constexpr int kBase = 2;
 
-  for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) view.Frame();
+  view.WarmUp();
 
   using Clock = std::chrono::steady_clock;
   std::array<double, 2> seconds{};  // variant, base

@@ -68,8 +68,6 @@ void glDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void
 
 namespace {
 
-constexpr int kWarmUpFrames = 20;
-
 /// Argument 0: the scene (an index of bench_window::Scenes()); argument 1: the quality level
 /// (0 the lowest, 1 the highest there is).
 void BM_SceneFrame(benchmark::State& state) {
@@ -81,7 +79,7 @@ void BM_SceneFrame(benchmark::State& state) {
   if (!view.open()) return;
   engine::QualityState& quality = view.engine().System<engine::QualityState>();
   quality.SetQualityLevel(highest ? static_cast<int>(quality.levels().size()) - 1 : 0);
-  for (int frame = 0; frame < kWarmUpFrames; ++frame) view.Frame();
+  view.WarmUp();
   const std::uint64_t drawsBefore = drawCalls;
   std::uint64_t hudDraws = 0;
   const double cpuBefore = ProcessCpuSeconds();
