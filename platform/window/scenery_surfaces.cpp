@@ -20,13 +20,16 @@ namespace names = scenery_shaders;
 
 // The sun's light and where its shadow map sees a corner are worked per
 // corner: the surfaces are flat faces, so both interpolate exactly and the
-// fragments skip a matrix and a normalisation each.
+// fragments skip a matrix and a normalisation each. FACADE adds what the
+// facade's windows need, per corner for the same reason: each is constant or
+// linear over a face.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec3 uScale;
+uniform vec3 uEye;
 uniform vec3 uLightDirection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -35,6 +38,17 @@ out vec3 vObjectNormal;
 out float vDiffuse;
 #if SHADOWS
 out vec3 vSun;
+#endif
+#ifdef FACADE
+uniform vec2 uSpacing;
+// The place in the grid of windows, metres from its lower left corner.
+out vec2 vGrid;
+// From the eye to the place: on a wall along it, up and out of it (the
+// town's boxes stand upright), elsewhere in the world's axes; its length is
+// the distance to the eye either way.
+out vec3 vFromEye;
+// Windows across and up the face; none on a roof or a floor.
+flat out vec2 vCells;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -47,6 +61,17 @@ void main() {
   vWorld = world.xyz;
   vLocal = aPosition * uScale;
   vObjectNormal = aNormal;
+#ifdef FACADE
+  bool sideX = abs(aNormal.x) > 0.5;
+  bool wall = abs(aNormal.y) <= 0.5;
+  float width = sideX ? uScale.z : uScale.x;
+  vCells = wall ? floor(vec2(width, uScale.y - 1.0) / uSpacing) : vec2(0.0);
+  vec2 facade = vec2(sideX ? vLocal.z : vLocal.x, vLocal.y + 0.5 * uScale.y);
+  vGrid = vec2(facade.x + 0.5 * vCells.x * uSpacing.x, facade.y - 1.0);
+  vec3 tangent = normalize(mat3(uModel) * (sideX ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0)));
+  vec3 fromEye = world.xyz - uEye;
+  vFromEye = wall ? vec3(dot(fromEye, tangent), fromEye.y, dot(fromEye, outward)) : fromEye;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -83,10 +108,11 @@ vec3 Lit(vec3 base) {
 #endif
   return base * (uAmbient + uLightColor * vDiffuse * sunlit);
 }
-vec4 Fogged(vec3 color) {
-  float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+vec4 FoggedAt(vec3 color, float distanceToEye) {
+  float fog = clamp((distanceToEye - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   return vec4(mix(color, uFogColor, fog * fog), 1.0);
 }
+vec4 Fogged(vec3 color) { return FoggedAt(color, distance(vWorld, uEye)); }
 )";
 
 constexpr const char* kWaterShader = R"(
@@ -108,34 +134,26 @@ void main() {
 // Windows on the sides of a box, laid out on the object's own faces so that
 // they fit its edges; behind each, a room whose walls shift with the view.
 constexpr const char* kFacadeShader = R"(
-uniform mat4 uModel;
+uniform vec2 uSpacing;
 uniform vec4 uWindowColor;
 uniform vec4 uInteriorColor;
-uniform vec2 uSpacing;
 uniform vec2 uWindowSize;
 uniform float uDepth;
+in vec2 vGrid;
+in vec3 vFromEye;
+flat in vec2 vCells;
 void main() {
-  vec3 wall = Lit(uColor.rgb);
-  if (abs(vObjectNormal.y) > 0.5) { fragColor = Fogged(wall); return; }
-  bool sideX = abs(vObjectNormal.x) > 0.5;
-  vec3 tangentLocal = sideX ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
-  float width = sideX ? uScale.z : uScale.x;
-  vec2 facade = vec2(sideX ? vLocal.z : vLocal.x, vLocal.y + 0.5 * uScale.y);
-  vec2 cells = floor(vec2(width, uScale.y - 1.0) / uSpacing);
-  vec2 inGrid = vec2(facade.x + 0.5 * cells.x * uSpacing.x, facade.y - 1.0);
-  vec2 cell = floor(inGrid / uSpacing);
-  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, cells))) {
-    fragColor = Fogged(wall);
+  float distanceToEye = length(vFromEye);
+  vec2 cell = floor(vGrid / uSpacing);
+  vec2 inCell = vGrid - (cell + 0.5) * uSpacing;
+  vec2 halfWindow = 0.5 * uWindowSize;
+  if (any(lessThan(cell, vec2(0.0))) || any(greaterThanEqual(cell, vCells)) ||
+      any(greaterThan(abs(inCell), halfWindow))) {
+    fragColor = FoggedAt(Lit(uColor.rgb), distanceToEye);
     return;
   }
-  vec2 inCell = inGrid - (cell + 0.5) * uSpacing;
-  vec2 halfWindow = 0.5 * uWindowSize;
-  if (any(greaterThan(abs(inCell), halfWindow))) { fragColor = Fogged(wall); return; }
-  vec3 normal = normalize(vNormal);
-  vec3 tangent = normalize(mat3(uModel) * tangentLocal);
-  vec3 view = normalize(vWorld - uEye);
-  float into = max(-dot(view, normal), 0.05);
-  vec2 back = inCell + vec2(dot(view, tangent), view.y) * (uDepth / into);
+  // Where the line of sight meets the room's back wall, a depth behind the glass.
+  vec2 back = inCell + vFromEye.xy * (uDepth / max(-vFromEye.z, 0.05 * distanceToEye));
   vec3 room = uInteriorColor.rgb;
   if (all(lessThan(abs(back), halfWindow))) {
     room *= 1.6;  // the lit back wall
@@ -145,7 +163,7 @@ void main() {
     room *= 0.85;  // side walls
   }
   vec3 glass = mix(room * (uAmbient + 0.3 * uLightColor), uWindowColor.rgb, 0.3);
-  fragColor = Fogged(glass);
+  fragColor = FoggedAt(glass, distanceToEye);
 }
 )";
 
@@ -273,19 +291,20 @@ std::string UniformOf(std::string_view property) {
 
 ScenerySurfaces::ScenerySurfaces(Engine& engine) : engine_(engine) {
   Build(kWater, kWaterShader, "water");
-  Build(kFacade, kFacadeShader, "facade");
+  Build(kFacade, kFacadeShader, "facade", "#define FACADE 1\n");
   Build(kRoad, kRoadShader, "road");
   for (std::size_t kind = 0; kind < meshes_.size(); ++kind) {
     meshes_[kind] = SimpleMesh::Upload(BuildMeshGeometry(static_cast<MeshKind>(kind)));
   }
 }
 
-void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* name) {
+void ScenerySurfaces::Build(Kind kind, const char* fragmentSource, const char* name,
+                            const char* defines) {
   for (const bool shadowed : {false, true}) {
     std::string error;
     Shader& shader = shaders_[shadowed ? 1 : 0][kind];
-    const std::string head =
-        std::string("#version 330 core\n#define SHADOWS ") + (shadowed ? "1" : "0") + "\n";
+    const std::string head = std::string("#version 330 core\n#define SHADOWS ") +
+                             (shadowed ? "1" : "0") + "\n" + defines;
     shader.program = gl::BuildProgram(head + kSurfaceLightGlsl + kVertexShader,
                                       head + kFragmentHead + fragmentSource, error);
     if (!shader.program) {

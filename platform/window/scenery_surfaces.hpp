@@ -47,7 +47,8 @@ class ScenerySurfaces {
   };
   enum Kind { kWater, kFacade, kRoad, kKinds };
 
-  void Build(Kind kind, const char* fragmentSource, const char* name);
+  /// `defines` go after the #version line of both stages.
+  void Build(Kind kind, const char* fragmentSource, const char* name, const char* defines = "");
   void SetMaterial(const Shader& shader, Kind kind, const Material& material) const;
 
   Engine& engine_;
