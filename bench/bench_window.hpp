@@ -12,6 +12,7 @@
 #include "app/headless_day_scene.hpp"
 #include "app/headless_session.hpp"
 #include "game/game_controller.hpp"
+#include "game/parking_pause_menu.hpp"
 #include "platform/core/debug_log.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/game_window.hpp"
@@ -75,7 +76,17 @@ inline const std::array<SceneStart, 5>& Scenes() {
          busdrive::LoadDayScene(session.engine());
          DriveUntilTheClockRuns(session);
        }},
-      {"drift", loadOnly(scenes::kDriftSceneName)},
+      {"drift",
+       [](busdrive::HeadlessSession& session) {
+         // The start's "Get ready" cover gone: the truck at its start, the clock running.
+         session.engine().LoadScene(scenes::kDriftSceneName);
+         session.RunUntil(
+             [] {
+               const auto* menu = engine::FindObjectOfType<PauseMen>();
+               return menu && menu->started;
+             },
+             10.0f);
+       }},
   }};
   return all;
 }
