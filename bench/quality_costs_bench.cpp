@@ -90,7 +90,7 @@ void BM_HighestLevelTurnedDown(benchmark::State& state) {
   state.counters["saving_pct"] = (1.0 - variantMs / baseMs) * 100.0;
 }
 BENCHMARK(BM_HighestLevelTurnedDown)
-    ->ArgsProduct({{3, 4}, {0, 1, 2, 3, 4, 5, 6, 7}})
+    ->ArgsProduct({{1, 3, 4}, {0, 1, 2, 3, 4, 5, 6, 7}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(400)
     ->UseRealTime();
