@@ -272,13 +272,26 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  // The surfaces take the light, shadows and fog as the textured variant has them.
-  scenery_.Draw(camera, viewProjection, invert, shadowed,
-                programs_[VariantIndex(shadowed, true)].program.get());
   GLuint current = 0;
   const auto use = [&](GLuint program) {
     if (program != current) glUseProgram(program);
     current = program;
+  };
+  // The surfaces take the light, shadows and fog as the textured variant has
+  // them, and go in the opaque order: standing ones (facades) before the
+  // meshes, flat ones (roads, water) before the flat meshes, under what
+  // stands on them and over the ground beneath.
+  const auto drawScenery = [&](ScenerySurfaces::Layer layer) {
+    scenery_.Draw(camera, viewProjection, invert, shadowed,
+                  programs_[VariantIndex(shadowed, true)].program.get(), layer);
+    current = 0;
+  };
+  drawScenery(ScenerySurfaces::Layer::Standing);
+  bool flatSceneryDrawn = false;
+  const auto drawFlatScenery = [&] {
+    if (flatSceneryDrawn) return;
+    flatSceneryDrawn = true;
+    drawScenery(ScenerySurfaces::Layer::Flat);
   };
   bool blending = false;
   std::size_t first = 0;
@@ -290,6 +303,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
     glEnable(GL_CULL_FACE);
   };
   for (const engine::DrawBatch& batch : drawn) {
+    if (!batch.castsShadow) drawFlatScenery();
     if (batch.transparent && !blending) {
       paintSky();
       blending = true;
@@ -308,6 +322,7 @@ void SceneRenderer::Draw(Camera& camera, const std::vector<MeshRenderer*>& seen)
     DrawInstances(batch.mesh, batch.coarse, instances_, first, batch.instances.size());
     first += batch.instances.size();
   }
+  drawFlatScenery();
   if (!blending) paintSky();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

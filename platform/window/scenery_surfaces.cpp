@@ -2,6 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/scenery_shaders.hpp"
+#include "platform/window/draw_batches.hpp"
 #include "platform/window/surface_light_glsl.hpp"
 
 namespace engine {
@@ -378,16 +380,23 @@ void ScenerySurfaces::SetMaterial(const Shader& shader, Kind kind, const Materia
 }
 
 void ScenerySurfaces::Draw(const Camera& camera, const Matrix4x4& viewProjection,
-                           bool invertCulling, bool shadowed, GLuint sceneProgram) {
-  bool any = false;
-  for (const auto& kept : kept_) any = any || !kept.empty();
-  if (!any) return;
+                           bool invertCulling, bool shadowed, GLuint sceneProgram, Layer layer) {
   const Vector3 eye = camera.transform().position();
-
+  std::vector<const MeshRenderer*> renderers;
   for (int kind = 0; kind < kKinds; ++kind) {
     const Shader& shader = shaders_[shadowed ? 1 : 0][static_cast<std::size_t>(kind)];
-    const auto& renderers = kept_[static_cast<std::size_t>(kind)];
+    renderers.clear();
+    for (const MeshRenderer* renderer : kept_[static_cast<std::size_t>(kind)]) {
+      if (CastsShadow(*renderer) == (layer == Layer::Standing)) renderers.push_back(renderer);
+    }
     if (renderers.empty() || !shader.program) continue;
+    // Nearest first, so that the depth test spares what they hide.
+    if (layer == Layer::Standing) {
+      std::stable_sort(
+          renderers.begin(), renderers.end(), [&eye](const MeshRenderer* a, const MeshRenderer* b) {
+            return glm::distance(eye, a->bounds().center) < glm::distance(eye, b->bounds().center);
+          });
+    }
     glUseProgram(shader.program.get());
     glUniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(shader.eye, eye.x, eye.y, eye.z);

@@ -29,12 +29,18 @@ class ScenerySurfaces {
   /// The renderers of `seen` with the standard shader; the others are kept
   /// for the next Draw.
   [[nodiscard]] std::vector<MeshRenderer*> Take(const std::vector<MeshRenderer*>& seen);
-  /// Draws what Take kept, into the framebuffer bound, depth-tested, with
-  /// the light, shadow and fog settings `sceneProgram` (the scene's mesh
-  /// program) was given for this render; `shadowed` when that render has the
-  /// sun's shadows, whose map stays bound to its unit. Leaves no program bound.
+  /// The kept surfaces that stand (a facade) and those that lie flat (a
+  /// road, water: flat as CastsShadow in draw_batches.hpp tells), drawn at
+  /// different points of the opaque order.
+  enum class Layer { Standing, Flat };
+
+  /// Draws the surfaces of `layer` that Take kept, into the framebuffer bound,
+  /// depth-tested, with the light, shadow and fog settings `sceneProgram` (the
+  /// scene's mesh program) was given for this render; `shadowed` when that
+  /// render has the sun's shadows, whose map stays bound to its unit. Leaves
+  /// no program bound.
   void Draw(const Camera& camera, const Matrix4x4& viewProjection, bool invertCulling,
-            bool shadowed, GLuint sceneProgram);
+            bool shadowed, GLuint sceneProgram, Layer layer);
 
  private:
   struct Shader {
