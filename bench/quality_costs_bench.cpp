@@ -20,7 +20,6 @@
 
 #include "bench/bench_window.hpp"
 #include "platform/app/quality_settings.hpp"
-#include "platform/window/front_end.hpp"
 
 namespace {
 
@@ -36,14 +35,13 @@ struct Variant {
   void (*turnDown)(engine::QualityLevel&);
 };
 
-const std::array<Variant, 8> kVariants{{
+const std::array<Variant, 7> kVariants{{
     {"scenery effects off", 0, [](engine::QualityLevel&) {}},
     {"no shadows", 1, [](engine::QualityLevel& level) { level.shadowResolution = 0; }},
     {"shadow map 1024", 1, [](engine::QualityLevel& level) { level.shadowResolution = 1024; }},
     {"no edge smoothing", 1, [](engine::QualityLevel& level) { level.edgeSmoothing = false; }},
     {"draw distance 320", 1, [](engine::QualityLevel& level) { level.drawDistance = 320.0f; }},
     {"one mipmap level", 1, [](engine::QualityLevel& level) { level.blendMipLevels = false; }},
-    {"one pixel light", 1, [](engine::QualityLevel& level) { level.pixelLightCount = 1; }},
     {"effects at 1/8", 1, [](engine::QualityLevel& level) { level.effectResolution = 0.125f; }},
 }};
 
@@ -90,7 +88,7 @@ void BM_HighestLevelTurnedDown(benchmark::State& state) {
   state.counters["saving_pct"] = (1.0 - variantMs / baseMs) * 100.0;
 }
 BENCHMARK(BM_HighestLevelTurnedDown)
-    ->ArgsProduct({{1, 3, 4}, {0, 1, 2, 3, 4, 5, 6, 7}})
+    ->ArgsProduct({{1, 3, 4}, {0, 1, 2, 3, 4, 5, 6}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(400)
     ->UseRealTime();
